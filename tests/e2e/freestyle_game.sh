@@ -113,7 +113,7 @@ xdotool key Return
 await "the high-score box did not close" no_other
 
 # Quit: Game > Quit from the menu bar.
-xdotool mousemove --sync --window "$main_window" 20 $((menu_bar / 2)) click 1
+xdotool mousemove --window "$main_window" 20 $((menu_bar / 2)) click 1
 await "the Game menu did not open" has_other
 xdotool key Down Down Return
 ended() { ! kill -0 "$game_pid" 2>/dev/null; }

@@ -89,7 +89,7 @@ find_main_window() {
 }
 
 click_client() {  # x y within the client area
-    xdotool mousemove --sync --window "$main_window" "$1" $(($2 + menu_bar)) click 1
+    xdotool mousemove --window "$main_window" "$1" $(($2 + menu_bar)) click 1
 }
 
 # From the welcome picture to Play with Freestyle chosen. The welcome
@@ -101,9 +101,8 @@ play_freestyle() {
     await "the mode list did not drop down" has_other
     local popup
     popup=$(others)
-    # Click its first entry, Freestyle (three entries).
-    eval "$(xdotool getwindowgeometry --shell "$popup" | sed 's/^/popup_/')"
-    xdotool mousemove --sync $((popup_X + popup_WIDTH / 2)) $((popup_Y + popup_HEIGHT / 6)) click 1
+    # Its first entry, Freestyle (three entries).
+    click_list_entry "$popup" 0 3
     await "the mode list did not close" no_other
     # Play (2280, 4560, 1095, 495 twips).
     click_client 188 320

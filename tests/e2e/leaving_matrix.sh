@@ -172,7 +172,7 @@ run_case() {  # <state> <cause>
         done
         return 1
     }
-    click_client() { xdotool mousemove --sync --window "$main_window" "$1" $(($2 + menu_bar)) click 1; }
+    click_client() { xdotool mousemove --window "$main_window" "$1" $(($2 + menu_bar)) click 1; }
     # A menu of the menu bar (0 Game, 1 Options, 2 View) and its nth item.
     menu_item() {  # <menu> <item>
         local popup="" i
@@ -198,8 +198,7 @@ run_case() {  # <state> <cause>
         # read again and the entry clicked again while it stays open.
         local attempt
         for attempt in 1 2 3; do
-            eval "$(xdotool getwindowgeometry --shell "$popup" | sed 's/^/popup_/')"
-            xdotool mousemove --sync $((popup_X + popup_WIDTH / 2)) $((popup_Y + popup_HEIGHT * (2 * $1 + 1) / 6)) click 1
+            click_list_entry "$popup" "$1" 3
             wait_no_other && return 0
         done
         fail "the mode list stayed open"

@@ -43,8 +43,11 @@ make_program_copy() {  # <program folder> <scratch folder>
 start_x_server() {  # <scratch folder> [screen, width x height x depth] [further Xvfb options...]
     local folder=$1 screen=${2:-1280x1024x24}
     shift $(( $# < 2 ? $# : 2 ))
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$folder/display.txt" >"$folder/xvfb.txt" 2>&1 &
+    # -noreset: the server stays as it is when its last client goes, so that
+    # the game never meets it resetting between the checks' client and its own.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$folder/display.txt" >"$folder/xvfb.txt" 2>&1 &
     xvfb_pid=$!
+    xvfb_log=$folder/xvfb.txt
     for _ in $(seq 1 100); do
         [[ -s $folder/display.txt ]] && break
         kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$folder/xvfb.txt")"
@@ -63,6 +66,23 @@ start_x_server() {  # <scratch folder> [screen, width x height x depth] [further
     xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
 }
 
+# Clicks entry n (from 0) of a drop-down list that has just dropped down with
+# that many entries. For a moment after it opens, the list takes no release
+# near the point of the click that opened it (it would be that click's own), so
+# the entry is clicked a quarter of the way across, away from that point: the
+# pointer's move there tells the list that this is a new click.
+click_list_entry() {  # <list window> <entry> <entries>
+    local list_X list_Y list_WIDTH list_HEIGHT list_SCREEN list_WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1" | sed 's/^/list_/')"
+    xdotool mousemove $((list_X + list_WIDTH / 4)) $((list_Y + list_HEIGHT * (2 * $2 + 1) / (2 * $3))) click 1
+}
+
+# Whether the X server of start_x_server still runs; what it said if not.
+x_server_state() {
+    kill -0 "$xvfb_pid" 2>/dev/null && { echo "the X server runs"; return; }
+    echo "the X server has ended: $(tail -n 5 "$xvfb_log" 2>/dev/null | tr '\n' ' ')"
+}
+
 # The running game's windows (game_pid), visible ones only.
 game_windows() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null; }
 
@@ -73,7 +93,7 @@ wait_main_window() {  # <what, for messages>
     local id others
     main_window="" start_boxes=0
     for _ in $(seq 1 300); do
-        kill -0 "$game_pid" 2>/dev/null || fail "$1: Pomlets ended during start-up"
+        kill -0 "$game_pid" 2>/dev/null || fail "$1: Pomlets ended during start-up ($(x_server_state))"
         others=""
         for id in $(game_windows); do
             if [[ -z $main_window && $(xdotool getwindowname "$id" 2>/dev/null) == Pomlets ]] &&
