@@ -127,14 +127,8 @@ public:
     const std::string& caption() const { return caption_; }
     void show();
     void hide();
-    bool isShown() const;
-    // Whether it is on the screen: a shown window comes on it with the first
-    // frame presented that is not black all over.
-    bool onScreen() const;
-    // Minimises the window (the task bar then shows its caption) and restores
-    // it to its normal state: the pause loop puts the game out of the way this
-    // way while the display is lost, and brings it back once it is held again.
-    void minimise();
+    // Restores the window to its normal state, raised: the pause loop brings
+    // the game back this way once the display is held again.
     void restore();
     // Raises 5 when the window system cannot make a window.
     void create();
@@ -150,12 +144,6 @@ public:
     bool hasFocus() const;
     bool isMinimised() const;
     bool hadFocus() const;
-
-    // How many frames Flip has presented in this window: a frame that shows
-    // nothing new is not presented again.
-    int framesPresented() const;
-    // How many window pixels the presents have sent to the window system.
-    int64_t pixelsSent() const;
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }
@@ -204,11 +192,6 @@ public:
     void SetFont(const StdFont& font);
     void SetFontTransparency(bool transparent);
     void SetForeColor(int32_t color);
-
-    // Reading back, for tests and the presenting code.
-    // The pixel at (x, y) expanded to 8 bits a channel, as &HRRGGBB.
-    uint32_t pixelRGB(int x, int y) const;
-    uint16_t pixel565(int x, int y) const;
 
     Impl* impl() const { return impl_.get(); }
 

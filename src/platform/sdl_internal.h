@@ -53,6 +53,9 @@ struct GameWindow::Impl {
     bool shown = false;
     // Shown, but kept off the screen until it has a picture to show.
     bool mapPending = false;
+    // The frames presented (a frame that shows nothing new is not presented
+    // again), the window pixels sent to the window system, and the frame
+    // pixels compared with what the window showed.
     int framesPresented = 0;
     int64_t pixelsSent = 0;
     int64_t pixelsCompared = 0;

@@ -13,6 +13,7 @@
 #include "display/game_window.h"
 #include "display/piece_table.h"
 #include "engine/goals.h"
+#include "support/platform_port.h"
 #include "support/text_lines.h"
 
 namespace pomlets {
@@ -73,7 +74,7 @@ protected:
         int right = 0;
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 1024; ++x)
-                if (line->pixelRGB(x, y) != 0) right = std::max(right, x);
+                if (pixelRGB(*line, x, y) != 0) right = std::max(right, x);
         return right;
     }
 };

@@ -15,6 +15,7 @@
 #include "platform/runtime.h"
 #include "platform/win32.h"
 #include "support/hostile_media.h"
+#include "support/platform_port.h"
 #include "support/sound_watch.h"
 
 namespace fs = std::filesystem;
@@ -45,15 +46,15 @@ int checkKeyedBlit(const SurfaceRef& picture, const std::string& what) {
     auto target = std::make_shared<DirectDrawSurface7>(w, h);
     const int32_t marker = 0x0000FF;  // red as &HBBGGRR
     target->BltColorFill(RECT{}, marker);
-    const uint16_t markerPixel = target->pixel565(0, 0);
+    const uint16_t markerPixel = pixel565(*target, 0, 0);
     target->Blt(RECT{0, 0, w, h}, picture, RECT{0, 0, w, h}, DDBLT_KEYSRC | DDBLT_WAIT);
     int keyed = 0, wrong = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const uint16_t source = picture->pixel565(x, y);
+            const uint16_t source = pixel565(*picture, x, y);
             const uint16_t expected = source == 0xFFFF ? markerPixel : source;
             if (source == 0xFFFF) ++keyed;
-            if (target->pixel565(x, y) != expected) ++wrong;
+            if (pixel565(*target, x, y) != expected) ++wrong;
         }
     }
     EXPECT_EQ(wrong, 0) << what;
@@ -219,7 +220,7 @@ TEST_F(AssetsTest, EverySoundAndPictureIsLoadedWithTheKeyedOnesTransparent) {
     target->Blt(RECT{0, 0, w, h}, themePlate, RECT{0, 0, w, h}, DDBLT_KEYSRC | DDBLT_WAIT);
     int differing = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) differing += target->pixel565(x, y) != themePlate->pixel565(x, y);
+        for (int x = 0; x < w; ++x) differing += pixel565(*target, x, y) != pixel565(*themePlate, x, y);
     EXPECT_EQ(differing, 0);
     endTheGame();
 }
@@ -228,7 +229,7 @@ bool samePicture(const SurfaceRef& a, const SurfaceRef& b) {
     if (a->width() != b->width() || a->height() != b->height()) return false;
     for (int y = 0; y < a->height(); y += 3)
         for (int x = 0; x < a->width(); x += 3)
-            if (a->pixel565(x, y) != b->pixel565(x, y)) return false;
+            if (pixel565(*a, x, y) != pixel565(*b, x, y)) return false;
     return true;
 }
 
@@ -271,15 +272,15 @@ TEST_F(AssetsTest, OverManyGamesEveryPlateOneToFiveIsChosenAndNoOther) {
     std::vector<uint16_t> plateColours;
     for (int n = 1; n <= 5; ++n) {
         DDSURFACEDESC2 desc;
-        plateColours.push_back(
-            ddraw->CreateSurfaceFromFile(appPath("\\themes\\Probe\\plate_0" + std::to_string(n) + ".bmp"), desc)
-                ->pixel565(4, 4));
+        plateColours.push_back(pixel565(
+            *ddraw->CreateSurfaceFromFile(appPath("\\themes\\Probe\\plate_0" + std::to_string(n) + ".bmp"), desc), 4,
+            4));
     }
     ASSERT_EQ(std::set<uint16_t>(plateColours.begin(), plateColours.end()).size(), 5u);
     int counts[5] = {};
     for (int game = 0; game < 60; ++game) {
         initVariables();
-        const auto found = std::find(plateColours.begin(), plateColours.end(), themePlate->pixel565(4, 4));
+        const auto found = std::find(plateColours.begin(), plateColours.end(), pixel565(*themePlate, 4, 4));
         ASSERT_NE(found, plateColours.end()) << "an unknown plate";
         ++counts[found - plateColours.begin()];
     }

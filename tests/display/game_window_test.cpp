@@ -90,24 +90,24 @@ TEST_F(GameWindowTest, TheWindowComesOnTheScreenWithItsFirstPicture) {
     for (int game = 0; game < 2; ++game) {
         fConsole().Show();
         GameWindow* window = fConsole().window();
-        const int before = window->framesPresented();
+        const int before = framesPresented(*window);
         endGame = false;
         initDX();
-        EXPECT_TRUE(window->isShown());
-        EXPECT_FALSE(window->onScreen()) << "game " << game;
-        EXPECT_EQ(window->framesPresented(), before);
+        EXPECT_TRUE(isShown(*window));
+        EXPECT_FALSE(onScreen(*window)) << "game " << game;
+        EXPECT_EQ(framesPresented(*window), before);
         DDSURFACEDESC2 desc;
         const SurfaceRef loading = ddraw->CreateSurfaceFromFile(appPath("\\images\\loading.bmp"), desc);
         backBuffer->Blt(RECT{0, 0, 1024, 768}, loading, RECT{0, 0, desc.width, desc.height}, DDBLT_WAIT);
         primary->Flip(nullptr, DDFLIP_WAIT);
-        EXPECT_TRUE(window->onScreen());
-        EXPECT_EQ(window->framesPresented(), before + 1);
+        EXPECT_TRUE(onScreen(*window));
+        EXPECT_EQ(framesPresented(*window), before + 1);
         // From then on every frame is shown, black ones too.
         backBuffer->BltColorFill(RECT{}, 0);
         primary->Flip(nullptr, DDFLIP_WAIT);
-        EXPECT_EQ(window->framesPresented(), before + 2);
+        EXPECT_EQ(framesPresented(*window), before + 2);
         endTheGame();
-        EXPECT_FALSE(window->onScreen());
+        EXPECT_FALSE(onScreen(*window));
     }
 }
 

@@ -31,7 +31,7 @@ protected:
         backBuffer = std::make_shared<DirectDrawSurface7>(1024, 768);
         backBuffer->BltColorFill(RECT{}, 0);
     }
-    uint32_t at(int x, int y) const { return backBuffer->pixelRGB(x, y); }
+    uint32_t at(int x, int y) const { return pixelRGB(*backBuffer, x, y); }
     // The rectangle (right and bottom exclusive) is filled with colour and
     // its surroundings are untouched.
     void expectRect(int left, int top, int right, int bottom, uint32_t colour) {

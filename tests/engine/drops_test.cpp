@@ -11,6 +11,7 @@
 #include "engine/drops.h"
 #include "field_picture.h"
 #include "platform/runtime.h"
+#include "support/platform_port.h"
 #include "support/program_folder.h"
 
 namespace pomlets::testing {
@@ -123,7 +124,7 @@ TEST_F(FruitTest, PomletsBecomeFruitWorthAHundredMore) {
     ASSERT_TRUE(fruit);
     EXPECT_EQ(fruit->width(), orange->width());
     for (auto [x, y] : {std::pair{45, 45}, {30, 50}, {60, 40}})
-        EXPECT_EQ(fruit->pixelRGB(x, y), orange->pixelRGB(x, y));
+        EXPECT_EQ(pixelRGB(*fruit, x, y), pixelRGB(*orange, x, y));
     EXPECT_EQ(pieceDefs[two].points, 110);
     EXPECT_EQ(pieceDefs[two].typeName, "Pomlet");
     EXPECT_EQ(pieceDefs[two].variant, 2);

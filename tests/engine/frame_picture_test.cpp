@@ -30,7 +30,7 @@ Picture pictureOf(const SurfaceRef& s) {
     Picture p;
     p.reserve(static_cast<size_t>(s->width()) * static_cast<size_t>(s->height()));
     for (int y = 0; y < s->height(); ++y)
-        for (int x = 0; x < s->width(); ++x) p.push_back(s->pixel565(x, y));
+        for (int x = 0; x < s->width(); ++x) p.push_back(pixel565(*s, x, y));
     return p;
 }
 

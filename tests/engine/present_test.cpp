@@ -63,7 +63,7 @@ TEST_P(PresentsInAWindowOf, EveryFrameShowsAsPresentedWhole) {
             if (firstWrong < 0) firstWrong = flips;
         }
     });
-    const int64_t sentBefore = window->pixelsSent();
+    const int64_t sentBefore = pixelsSent(*window);
     int passes = 0;
     EveryPass pass([&] {
         ++passes;
@@ -82,7 +82,7 @@ TEST_P(PresentsInAWindowOf, EveryFrameShowsAsPresentedWhole) {
     EXPECT_GE(pauseFlips, 1);
     EXPECT_EQ(wrong, 0) << "first at flip " << firstWrong;
     const int64_t windowPixels = int64_t{size.width} * size.height;
-    EXPECT_LT(window->pixelsSent() - sentBefore, windowPixels * flips / 2) << "only the changes were sent";
+    EXPECT_LT(pixelsSent(*window) - sentBefore, windowPixels * flips / 2) << "only the changes were sent";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PresentsInAWindowOf,
@@ -104,16 +104,16 @@ TEST_F(Presents, ThePauseScreenIsPresentedOnlyWhenItChanges) {
         if (passes == 5) testing::tapKey(dik::P);
         if (!paused) return;
         ++pausedPasses;
-        if (pausedPasses == 3) atPause = window->framesPresented();
+        if (pausedPasses == 3) atPause = framesPresented(*window);
         if (pausedPasses == 30) {
-            beforeLoss = window->framesPresented();
+            beforeLoss = framesPresented(*window);
             simulateFocus(*window, false);  // another program takes the display
         }
         if (pausedPasses == 35) {
             simulateMinimised(*window, false);
             simulateFocus(*window, true);
         }
-        if (pausedPasses == 60) afterRestore = window->framesPresented();
+        if (pausedPasses == 60) afterRestore = framesPresented(*window);
         if (pausedPasses == 62) testing::tapKey(dik::P);
         if (passes >= 200) endGame = true;
     });

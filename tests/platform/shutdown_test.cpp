@@ -10,6 +10,7 @@
 #include "platform/bass.h"
 #include "platform/directx.h"
 #include "platform/win32.h"
+#include "support/platform_port.h"
 #include "support/program_folder.h"
 #include "support/sound_watch.h"
 
@@ -75,7 +76,7 @@ TEST(ShutDownTest, EndsTheLibrariesInOrderAndTheyStartAgain) {
     EXPECT_TRUE(window.exists());
     EXPECT_TRUE(TTF_WasInit());
     EXPECT_NE(again.music, 0u);
-    EXPECT_GE(window.framesPresented(), 2);
+    EXPECT_GE(framesPresented(window), 2);
     shutDownMedia();
 }
 

@@ -51,7 +51,7 @@ protected:
     static bool onlyInside(const SurfaceRef& s, const RECT& r, uint32_t outside) {
         for (int y = 0; y < s->height(); ++y)
             for (int x = 0; x < s->width(); ++x)
-                if ((x < r.left || x >= r.right || y < r.top || y >= r.bottom) && s->pixelRGB(x, y) != outside)
+                if ((x < r.left || x >= r.right || y < r.top || y >= r.bottom) && pixelRGB(*s, x, y) != outside)
                     return false;
         return true;
     }
@@ -59,26 +59,26 @@ protected:
 
 TEST_F(SurfaceTest, ColoursAreBgrAndWhiteSurvivesSixteenBits) {
     SurfaceRef s = surface(8, 4, white);
-    EXPECT_EQ(s->pixel565(3, 2), 0xFFFF);
-    EXPECT_EQ(s->pixelRGB(3, 2), 0xFFFFFFu);
+    EXPECT_EQ(pixel565(*s, 3, 2), 0xFFFF);
+    EXPECT_EQ(pixelRGB(*s, 3, 2), 0xFFFFFFu);
     s->BltColorFill(RECT{}, redBgr);
-    EXPECT_EQ(s->pixel565(0, 0), 0xF800);
-    EXPECT_EQ(s->pixelRGB(7, 3), 0xFF0000u);
+    EXPECT_EQ(pixel565(*s, 0, 0), 0xF800);
+    EXPECT_EQ(pixelRGB(*s, 7, 3), 0xFF0000u);
     s->BltColorFill(RECT{}, blueBgr);
-    EXPECT_EQ(s->pixelRGB(0, 0), 0x0000FFu);
+    EXPECT_EQ(pixelRGB(*s, 0, 0), 0x0000FFu);
     s->BltColorFill(RECT{}, 0);
-    EXPECT_EQ(s->pixelRGB(0, 0), 0u);
+    EXPECT_EQ(pixelRGB(*s, 0, 0), 0u);
 }
 
 TEST_F(SurfaceTest, ColourFillOfARectangle) {
     SurfaceRef s = surface(10, 10, 0);
     EXPECT_EQ(s->BltColorFill(RECT{2, 3, 5, 7}, white), 0);
-    EXPECT_EQ(s->pixelRGB(2, 3), 0xFFFFFFu);
-    EXPECT_EQ(s->pixelRGB(4, 6), 0xFFFFFFu);
+    EXPECT_EQ(pixelRGB(*s, 2, 3), 0xFFFFFFu);
+    EXPECT_EQ(pixelRGB(*s, 4, 6), 0xFFFFFFu);
     EXPECT_TRUE(onlyInside(s, RECT{2, 3, 5, 7}, 0));
     // Off the surface: nothing is filled, and the status says so.
     EXPECT_EQ(s->BltColorFill(RECT{8, 0, 11, 2}, white), DDERR_NOTONSURFACE);
-    EXPECT_EQ(s->pixelRGB(9, 0), 0u);
+    EXPECT_EQ(pixelRGB(*s, 9, 0), 0u);
 }
 
 TEST_F(SurfaceTest, PictureFromBmpKeepsItsColours) {
@@ -86,13 +86,13 @@ TEST_F(SurfaceTest, PictureFromBmpKeepsItsColours) {
         const uint32_t colours[2][3] = {{0xFFFFFF, 0xFF0000, 0x00FF00}, {0x0000FF, 0x000000, 0x808080}};
         return colours[y][x];
     });
-    EXPECT_EQ(s->pixel565(0, 0), 0xFFFF);
-    EXPECT_EQ(s->pixelRGB(0, 0), 0xFFFFFFu);
-    EXPECT_EQ(s->pixelRGB(1, 0), 0xFF0000u);
-    EXPECT_EQ(s->pixelRGB(2, 0), 0x00FF00u);
-    EXPECT_EQ(s->pixelRGB(0, 1), 0x0000FFu);
-    EXPECT_EQ(s->pixelRGB(1, 1), 0u);
-    EXPECT_EQ(s->pixel565(2, 1), (0x80 >> 3) << 11 | (0x80 >> 2) << 5 | (0x80 >> 3));
+    EXPECT_EQ(pixel565(*s, 0, 0), 0xFFFF);
+    EXPECT_EQ(pixelRGB(*s, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(pixelRGB(*s, 1, 0), 0xFF0000u);
+    EXPECT_EQ(pixelRGB(*s, 2, 0), 0x00FF00u);
+    EXPECT_EQ(pixelRGB(*s, 0, 1), 0x0000FFu);
+    EXPECT_EQ(pixelRGB(*s, 1, 1), 0u);
+    EXPECT_EQ(pixel565(*s, 2, 1), (0x80 >> 3) << 11 | (0x80 >> 2) << 5 | (0x80 >> 3));
 }
 
 TEST_F(SurfaceTest, PictureErrors) {
@@ -117,12 +117,12 @@ TEST_F(SurfaceTest, KeyedBlitLeavesTheDestinationUnderWhite) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) {
             const bool diagonal = x >= 2 && x < 6 && x == y;
-            EXPECT_EQ(dest->pixelRGB(x, y), diagonal ? 0xFF0000u : 0x0000FFu) << x << "," << y;
+            EXPECT_EQ(pixelRGB(*dest, x, y), diagonal ? 0xFF0000u : 0x0000FFu) << x << "," << y;
         }
     // Without the key flag white is copied like any colour.
     dest->Blt(RECT{2, 2, 6, 6}, src, RECT{0, 0, 4, 4}, DDBLT_WAIT);
-    EXPECT_EQ(dest->pixelRGB(3, 2), 0xFFFFFFu);
-    EXPECT_EQ(dest->pixelRGB(3, 3), 0xFF0000u);
+    EXPECT_EQ(pixelRGB(*dest, 3, 2), 0xFFFFFFu);
+    EXPECT_EQ(pixelRGB(*dest, 3, 3), 0xFF0000u);
 }
 
 TEST_F(SurfaceTest, StretchedBlitDoublesEveryPixel) {
@@ -135,13 +135,14 @@ TEST_F(SurfaceTest, StretchedBlitDoublesEveryPixel) {
     EXPECT_EQ(dest->Blt(RECT{1, 1, 5, 5}, src, RECT{0, 0, 2, 2}, DDBLT_KEYSRC), 0);
     const uint32_t expected[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0x000000}};  // white is keyed out
     for (int y = 1; y < 5; ++y)
-        for (int x = 1; x < 5; ++x) EXPECT_EQ(dest->pixelRGB(x, y), expected[(y - 1) / 2][(x - 1) / 2]) << x << "," << y;
+        for (int x = 1; x < 5; ++x)
+            EXPECT_EQ(pixelRGB(*dest, x, y), expected[(y - 1) / 2][(x - 1) / 2]) << x << "," << y;
     EXPECT_TRUE(onlyInside(dest, RECT{1, 1, 5, 5}, 0));
     // Shrinking takes the source pixel under each destination pixel's centre: the right column.
     SurfaceRef one = surface(1, 2, 0);
     one->Blt(RECT{0, 0, 1, 2}, src, RECT{0, 0, 2, 2}, 0);
-    EXPECT_EQ(one->pixelRGB(0, 0), 0x00FF00u);
-    EXPECT_EQ(one->pixelRGB(0, 1), 0xFFFFFFu);
+    EXPECT_EQ(pixelRGB(*one, 0, 0), 0x00FF00u);
+    EXPECT_EQ(pixelRGB(*one, 0, 1), 0xFFFFFFu);
 }
 
 TEST_F(SurfaceTest, BlitOffTheSurfaceDrawsNothing) {
@@ -164,7 +165,7 @@ TEST_F(SurfaceTest, BlitOffTheSurfaceDrawsNothing) {
     EXPECT_TRUE(onlyInside(dest, RECT{}, 0));
     // Exactly on the edge is fine.
     EXPECT_EQ(dest->Blt(RECT{6, 6, 10, 10}, src, RECT{0, 0, 4, 4}, 0), 0);
-    EXPECT_EQ(dest->pixelRGB(9, 9), 0xFF0000u);
+    EXPECT_EQ(pixelRGB(*dest, 9, 9), 0xFF0000u);
     // No picture at all is an error of the call itself.
     EXPECT_EQ(errorOf([&] { dest->Blt(RECT{0, 0, 1, 1}, nullptr, RECT{0, 0, 1, 1}, 0); }), 91);
 }
@@ -173,8 +174,8 @@ TEST_F(SurfaceTest, BlitOntoItself) {
     SurfaceRef s = surface(4, 2, 0);
     s->BltColorFill(RECT{0, 0, 2, 2}, redBgr);
     EXPECT_EQ(s->Blt(RECT{1, 0, 3, 2}, s, RECT{0, 0, 2, 2}, 0), 0);
-    EXPECT_EQ(s->pixelRGB(2, 0), 0xFF0000u);
-    EXPECT_EQ(s->pixelRGB(3, 0), 0u);
+    EXPECT_EQ(pixelRGB(*s, 2, 0), 0xFF0000u);
+    EXPECT_EQ(pixelRGB(*s, 3, 0), 0u);
 }
 
 TEST_F(SurfaceTest, TextPutsWhitePixelsAtItsPositionOnly) {
@@ -193,7 +194,7 @@ TEST_F(SurfaceTest, TextPutsWhitePixelsAtItsPositionOnly) {
     int whitePixels = 0, top = 100, bottom = -1, left = 300, right = -1;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 300; ++x) {
-            const uint32_t p = s->pixelRGB(x, y);
+            const uint32_t p = pixelRGB(*s, x, y);
             if (p == 0) continue;
             // Anti-aliased edges are greys: red, green and blue stay equal but for rounding.
             EXPECT_NEAR(static_cast<int>(p >> 16), static_cast<int>(p & 0xFF), 8);
@@ -227,7 +228,7 @@ TEST_F(SurfaceTest, TextColourAndTextOffTheEdge) {
     bool red = false;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 50; ++x) {
-            const uint32_t p = s->pixelRGB(x, y);
+            const uint32_t p = pixelRGB(*s, x, y);
             if (p == 0xFF0000u) red = true;
             if (p) {
                 EXPECT_EQ(p & 0x00FFFF, 0u);
@@ -261,7 +262,7 @@ TEST_F(SurfaceTest, SettledTextIsWhatEndlessDrawingConvergesTo) {
     auto pixels = [](const SurfaceRef& s) {
         std::vector<uint16_t> all;
         for (int y = 0; y < s->height(); ++y)
-            for (int x = 0; x < s->width(); ++x) all.push_back(s->pixel565(x, y));
+            for (int x = 0; x < s->width(); ++x) all.push_back(pixel565(*s, x, y));
         return all;
     };
     for (const auto& text : texts) {
@@ -304,16 +305,16 @@ TEST_F(SurfaceTest, PrimarySurfaceHasItsBackBuffer) {
     back->GetSurfaceDesc(backDesc);
     EXPECT_EQ(backDesc.width, 1024);
     EXPECT_EQ(backDesc.height, 768);
-    const int before = window.framesPresented();
+    const int before = framesPresented(window);
     back->BltColorFill(RECT{}, redBgr);
     primary->Flip(nullptr, DDFLIP_WAIT);
-    EXPECT_EQ(window.framesPresented(), before + 1);
-    EXPECT_EQ(back->pixelRGB(5, 5), 0xFF0000u);  // the back buffer keeps its frame
+    EXPECT_EQ(framesPresented(window), before + 1);
+    EXPECT_EQ(pixelRGB(*back, 5, 5), 0xFF0000u);  // the back buffer keeps its frame
     EXPECT_EQ(errorOf([&] { back->Flip(nullptr, DDFLIP_WAIT); }), err::InvalidCall);
     EXPECT_EQ(errorOf([&] { back->GetAttachedSurface(DDSCAPS2{DDSCAPS_BACKBUFFER}); }), err::InvalidCall);
     ddraw.RestoreDisplayMode();
     EXPECT_FALSE(ddraw.displayModeSet());
-    EXPECT_FALSE(window.isShown());
+    EXPECT_FALSE(isShown(window));
 }
 
 TEST_F(SurfaceTest, OffScreenSurfaceNeedsASize) {
@@ -333,8 +334,8 @@ TEST_F(SurfaceTest, PictureStretchedToADescribedSize) {
     SurfaceRef s = ddraw.CreateSurfaceFromFile(path, desc);
     EXPECT_EQ(s->width(), 4);
     EXPECT_EQ(s->height(), 2);
-    EXPECT_EQ(s->pixelRGB(1, 1), 0xFF0000u);
-    EXPECT_EQ(s->pixelRGB(2, 0), 0x00FF00u);
+    EXPECT_EQ(pixelRGB(*s, 1, 1), 0xFF0000u);
+    EXPECT_EQ(pixelRGB(*s, 2, 0), 0x00FF00u);
 }
 
 // A picture copied whole over a surface, after any drawing on it, leaves the
@@ -359,7 +360,7 @@ TEST_F(SurfaceTest, APictureCopiedWholeAgainCoversEverythingDrawnSince) {
     auto same = [](const SurfaceRef& a, const SurfaceRef& b) {
         for (int y = 0; y < a->height(); ++y)
             for (int x = 0; x < a->width(); ++x)
-                if (a->pixel565(x, y) != b->pixel565(x, y)) return false;
+                if (pixel565(*a, x, y) != pixel565(*b, x, y)) return false;
         return true;
     };
     // Each case draws, then copies `from` whole over `onto` (the picture over

@@ -170,7 +170,7 @@ TEST_F(GameWindowTest, LosingTheFocusLosesTheDisplayUntilItComesBack) {
     EXPECT_EQ(ddraw.TestCooperativeLevel(), 0);
 
     // Minimising to get out of the way counts as lost until restored.
-    window.minimise();
+    minimise(window);
     EXPECT_NE(ddraw.TestCooperativeLevel(), 0);
     window.restore();
     EXPECT_EQ(ddraw.TestCooperativeLevel(), 0);
@@ -186,12 +186,12 @@ TEST_F(GameWindowTest, CloseRequestsAskTheWindow) {
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     processPendingEvents();
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(window.isShown());
+    EXPECT_TRUE(isShown(window));
     allow = true;
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     processPendingEvents();
     EXPECT_EQ(asked, 2);
-    EXPECT_FALSE(window.isShown());
+    EXPECT_FALSE(isShown(window));
 }
 
 TEST(GameWindowCloseTest, AHandlerMayDestroyTheWindow) {
@@ -216,11 +216,11 @@ TEST(GameWindowCloseTest, AHandlerMayDestroyTheWindow) {
 
 TEST_F(GameWindowTest, ShowHideAndDestroy) {
     EXPECT_TRUE(window.exists());
-    EXPECT_TRUE(window.isShown());
+    EXPECT_TRUE(isShown(window));
     EXPECT_EQ(window.caption(), "Click to resume play");
     simulateFocus(window, true);
     window.hide();
-    EXPECT_FALSE(window.isShown());
+    EXPECT_FALSE(isShown(window));
     EXPECT_FALSE(window.hadFocus());
     window.destroyWindow();
     EXPECT_FALSE(window.exists());
@@ -252,7 +252,7 @@ TEST(DisplayTest, SecondGameSetsUpAgain) {
         ddraw->SetCooperativeLevel(&window, DDSCL_NORMAL);
         window.hide();
     }
-    EXPECT_GE(window.framesPresented(), 2);
+    EXPECT_GE(framesPresented(window), 2);
 }
 
 // A frame reaches the window widened to 8 bits a channel (white stays white)
@@ -309,7 +309,7 @@ TEST(DisplayTest, FramesAreScaledIntoTheWindow) {
             SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[0], shown->format, &r, &g, &b);
             EXPECT_EQ(r + g + b, 3 * 255) << "white stays white";
         }
-        EXPECT_EQ(window.framesPresented(), 1);
+        EXPECT_EQ(framesPresented(window), 1);
     }
 }
 
@@ -365,16 +365,16 @@ TEST(DisplayTest, APartialPresentShowsWhatAWholePresentShows) {
                     for (int x = 0; x < 1024; ++x)
                         if (next(4) != 0) put(x, y, static_cast<uint16_t>(next(65536)));
             }
-            const int before = partly.framesPresented();
+            const int before = framesPresented(partly);
             sdl::present(partly, frame.get());
-            EXPECT_EQ(partly.framesPresented() - before, kind == 3 ? 0 : 1) << "step " << step;
-            presented += partly.framesPresented() - before;
+            EXPECT_EQ(framesPresented(partly) - before, kind == 3 ? 0 : 1) << "step " << step;
+            presented += framesPresented(partly) - before;
             whole.impl()->forgetShown();  // sent whole
             sdl::present(whole, frame.get());
             ASSERT_EQ(shownPixels(partly), shownPixels(whole)) << "step " << step;
         }
         EXPECT_EQ(presented, 32);
-        EXPECT_LT(partly.pixelsSent(), whole.pixelsSent() / 2) << "only what changed was sent";
+        EXPECT_LT(pixelsSent(partly), pixelsSent(whole) / 2) << "only what changed was sent";
     }
 }
 
@@ -414,25 +414,25 @@ TEST(DisplayTest, FlipPresentsWhatTheDrawingChanged) {
         primary->Flip(nullptr, DDFLIP_WAIT);
     };
     draw(100);
-    const int first = window.framesPresented();
+    const int first = framesPresented(window);
     EXPECT_EQ(first, 1);
     const int64_t compared = pixelsCompared(window);
     for (int i = 0; i < 5; ++i) draw(100);
-    EXPECT_EQ(window.framesPresented(), first) << "the same picture again";
+    EXPECT_EQ(framesPresented(window), first) << "the same picture again";
     EXPECT_EQ(pixelsCompared(window), compared) << "drawn again the same, nothing needs comparing";
     draw(101);
-    EXPECT_EQ(window.framesPresented(), first + 1) << "a sprite one pixel on";
+    EXPECT_EQ(framesPresented(window), first + 1) << "a sprite one pixel on";
     EXPECT_GT(pixelsCompared(window), compared);
-    EXPECT_EQ(back->pixelRGB(180, 300), 0xFF6531u);  // &H3366FF in 16 bits
-    EXPECT_EQ(shownPixels(window)[static_cast<size_t>(300 * 1024 + 180)], back->pixelRGB(180, 300));
+    EXPECT_EQ(pixelRGB(*back, 180, 300), 0xFF6531u);  // &H3366FF in 16 bits
+    EXPECT_EQ(shownPixels(window)[static_cast<size_t>(300 * 1024 + 180)], pixelRGB(*back, 180, 300));
     draw(101);
-    EXPECT_EQ(window.framesPresented(), first + 1);
+    EXPECT_EQ(framesPresented(window), first + 1);
 
     // After the display is restored, and after the window system exposed the
     // window, the unchanged picture is presented again, once.
     ddraw.RestoreAllSurfaces();
     draw(101);
-    EXPECT_EQ(window.framesPresented(), first + 2);
+    EXPECT_EQ(framesPresented(window), first + 2);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_EXPOSED;
@@ -441,7 +441,7 @@ TEST(DisplayTest, FlipPresentsWhatTheDrawingChanged) {
     processPendingEvents();
     draw(101);
     draw(101);
-    EXPECT_EQ(window.framesPresented(), first + 3);
+    EXPECT_EQ(framesPresented(window), first + 3);
     ddraw.RestoreDisplayMode();
 }
 
@@ -495,17 +495,18 @@ TEST(DisplayTest, AFrameDrawnAgainAsItStandsWritesNothing) {
         draw(alone, pieceX);
         for (int y = 0; y < 768; ++y)
             for (int x = 0; x < 1024; ++x)
-                if (alone.pixel565(x, y) != back->pixel565(x, y)) return ::testing::AssertionFailure() << x << ", " << y;
+                if (pixel565(alone, x, y) != pixel565(*back, x, y))
+                    return ::testing::AssertionFailure() << x << ", " << y;
         return ::testing::AssertionSuccess();
     };
 
     drawAndFlip(200);
     drawAndFlip(200);
-    const int presented = window.framesPresented();
+    const int presented = framesPresented(window);
     const int64_t written = sdl::pixelsWritten(*back);
     for (int i = 0; i < 3; ++i) drawAndFlip(200);
     EXPECT_EQ(sdl::pixelsWritten(*back), written) << "drawn again as it stands";
-    EXPECT_EQ(window.framesPresented(), presented);
+    EXPECT_EQ(framesPresented(window), presented);
     EXPECT_TRUE(sameAsDrawnAlone(200));
 
     for (const int pieceX : {201, 263, 200}) {

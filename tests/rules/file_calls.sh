@@ -23,13 +23,13 @@ wrapped+='|QFile::|QFileInfo::|QDir::|QSaveFile::|SDL_RWFromFile|Mix_LoadMUS$|Mi
 
 # Calls on files that are not the program folder's, each with its reason.
 allowed=(
-    'directx.cpp.o TTF_OpenFontIndex'              # the system's fonts, where fontconfig finds them
-    'sdl_window.cpp.o std::filesystem::status('    # whether the machine has a graphics device
-    'sdl_window.cpp.o std::filesystem::__cxx11::directory_iterator'
-    'runtime.cpp.o std::filesystem::read_symlink(' # where the program itself lies
+    'fonts.cpp.o TTF_OpenFontIndex'                    # the system's fonts, where fontconfig finds them
+    'window_present.cpp.o std::filesystem::status('    # whether the machine has a graphics device
+    'window_present.cpp.o std::filesystem::__cxx11::directory_iterator'
+    'runtime.cpp.o std::filesystem::read_symlink('     # where the program itself lies
     'runtime.cpp.o std::filesystem::current_path'
-    'process_guard.cpp.o read'                     # the signals' pipe, no file: drained by the event loop
-    'process_guard.cpp.o write'                    # the same pipe, written by the signal handler itself
+    'process_guard.cpp.o read'                         # the signals' pipe, no file: drained by the event loop
+    'process_guard.cpp.o write'                        # the same pipe, written by the signal handler itself
 )
 is_allowed() {  # <object> <symbol>
     local entry object symbol

@@ -80,6 +80,19 @@ void simulateSize(GameWindow& window, int width, int height) {
     impl.forgetShown();
 }
 
+void minimise(GameWindow& window) {
+    if (!window.impl()->window()) return;
+    SDL_MinimizeWindow(window.impl()->window());
+    window.impl()->forgetShown();
+    window.impl()->minimised = true;
+}
+
+bool isShown(const GameWindow& window) { return window.impl()->window() && window.impl()->shown; }
+
+bool onScreen(const GameWindow& window) {
+    return window.impl()->window() && (SDL_GetWindowFlags(window.impl()->window()) & SDL_WINDOW_SHOWN) != 0;
+}
+
 void presentWhole(GameWindow& window, const DirectDrawSurface7& frame) {
     window.impl()->forgetShown();
     // The present only reads the frame.
@@ -117,6 +130,10 @@ std::vector<uint32_t> shownPixels(const GameWindow& window) {
     return pixels;
 }
 
+int framesPresented(const GameWindow& window) { return window.impl()->framesPresented; }
+
+int64_t pixelsSent(const GameWindow& window) { return window.impl()->pixelsSent; }
+
 int64_t pixelsCompared(const GameWindow& window) { return window.impl()->pixelsCompared; }
 
 void injectKey(int code, bool down) {
@@ -135,6 +152,21 @@ void injectKey(int code, bool down) {
     GameWindow* window = sdl::firstWindow();
     e.key.windowID = window && window->impl()->window() ? SDL_GetWindowID(window->impl()->window()) : 0;
     if (SDL_PushEvent(&e) < 0) throw RuntimeError(err::InvalidCall, std::string("cannot queue a key: ") + SDL_GetError());
+}
+
+uint16_t pixel565(const DirectDrawSurface7& surface, int x, int y) {
+    // Read only: the pixels are not written through this.
+    const SDL_Surface* s = sdl::pixelsUntold(const_cast<DirectDrawSurface7&>(surface));
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h) throw RuntimeError(err::Subscript);
+    return reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                             static_cast<ptrdiff_t>(y) * s->pitch)[x];
+}
+
+uint32_t pixelRGB(const DirectDrawSurface7& surface, int x, int y) {
+    const uint32_t p = pixel565(surface, x, y);
+    const uint32_t r5 = p >> 11, g6 = (p >> 5) & 0x3F, b5 = p & 0x1F;
+    const uint32_t r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+    return (r << 16) | (g << 8) | b;
 }
 
 const std::vector<DrawnText>& drawnTexts(const DirectDrawSurface7& surface) {

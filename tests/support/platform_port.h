@@ -28,10 +28,23 @@ void simulateFocus(GameWindow& window, bool focused);
 void simulateMinimised(GameWindow& window, bool minimised);
 // The window system gives the window this size (out of full screen).
 void simulateSize(GameWindow& window, int width, int height);
+// Minimises the window (the task bar then shows its caption); the display
+// counts as lost until GameWindow::restore.
+void minimise(GameWindow& window);
+// Whether the window is made and shown.
+bool isShown(const GameWindow& window);
+// Whether it is on the screen: a shown window comes on it with the first
+// frame presented that is not black all over.
+bool onScreen(const GameWindow& window);
 // Presents the surface whole in the window, as after the window lost its pixels.
 void presentWhole(GameWindow& window, const DirectDrawSurface7& frame);
 // The pixels the window shows, row by row, as &HRRGGBB.
 std::vector<uint32_t> shownPixels(const GameWindow& window);
+// How many frames Flip has presented in the window: a frame that shows
+// nothing new is not presented again.
+int framesPresented(const GameWindow& window);
+// How many window pixels the presents have sent to the window system.
+int64_t pixelsSent(const GameWindow& window);
 // How many frame pixels the window's presents compared with what it showed.
 int64_t pixelsCompared(const GameWindow& window);
 
@@ -40,6 +53,12 @@ int64_t pixelsCompared(const GameWindow& window);
 void injectKey(int directInputCode, bool down);
 
 // --- what the display drew and presented ----------------------------------------
+
+// The surface's pixel at (x, y), drawings put off done first; raises 9 off
+// the surface.
+uint16_t pixel565(const DirectDrawSurface7& surface, int x, int y);
+// The same expanded to 8 bits a channel, as &HRRGGBB.
+uint32_t pixelRGB(const DirectDrawSurface7& surface, int x, int y);
 
 // A text drawn on a surface: position and text.
 struct DrawnText {
