@@ -15,7 +15,7 @@
 #include "platform/runtime.h"
 #include "platform/win32.h"
 #include "support/hostile_media.h"
-#include "support/sound_watch.h"
+#include "support/platform_port.h"
 
 namespace fs = std::filesystem;
 

@@ -11,6 +11,7 @@
 #include "engine/drops.h"
 #include "field_picture.h"
 #include "platform/runtime.h"
+#include "support/platform_port.h"
 #include "support/program_folder.h"
 
 namespace pomlets::testing {

@@ -10,8 +10,8 @@
 #include "platform/bass.h"
 #include "platform/directx.h"
 #include "platform/win32.h"
+#include "support/platform_port.h"
 #include "support/program_folder.h"
-#include "support/sound_watch.h"
 
 namespace pomlets {
 namespace {
