@@ -1,9 +1,9 @@
 // What the platform tells and asks of its surroundings beyond the file calls
 // (platform/file_calls.h): entries of one table, so that something standing
 // in for the desktop, the clock or an observer of the display or the sound
-// can put its own in their place. The default entries do the real thing, or nothing where the
-// platform only tells what it did; the platform itself only calls through the
-// table.
+// can put its own in their place. The default entries do the real thing, or
+// nothing where the platform only tells what it did; the platform itself only
+// calls through the table.
 #pragma once
 
 #include <cstdint>

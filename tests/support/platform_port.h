@@ -1,11 +1,12 @@
 // The tests' one way into the game's surroundings: the window system, the
-// keyboard's events, the desktop's opener, the request to leave, the time of day that seeds the
-// generator, the message boxes, what the display drew and presented, and what the sound
-// loaded and started. It
-// puts its own entries into the game's tables (platform/platform_calls.h,
-// frontend/message_box.h) once, at installPlatformPort(); the game itself
-// records nothing. Everything it keeps is put back by restoreStartValues(),
-// but for the drawn texts, which go with their surface.
+// keyboard's events, the desktop's opener, the request to leave, the time of
+// day that seeds the generator, the generator's state and the program folder,
+// the message boxes, what the display drew and presented, and what the sound
+// loaded and started. It puts its own entries into the game's tables
+// (platform/platform_calls.h, frontend/message_box.h) once, at
+// installPlatformPort(); the game itself records nothing. Everything it keeps
+// is put back by restoreStartValues(), but for the drawn texts, which go with
+// their surface.
 #pragma once
 
 #include <cstdint>
