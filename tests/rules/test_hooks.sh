@@ -12,7 +12,8 @@
 #   (a relocation naming it). A function that nothing of the game refers to is
 #   either declared only in an internal header of src/platform, or named in the
 #   list below with its reason. A name on the list that the game calls again,
-#   or that is gone, fails too, so that the list stays true.
+#   that is gone or that only an internal header declares fails too, so that
+#   the list stays true.
 # A call inside the function's own file that the compiler inlined leaves no
 # reference: such a function shows up here, and belongs in no header anyway.
 #
@@ -68,10 +69,18 @@ fi
 # that stand for one function.
 same() { sed -E 's/([CD])[0-2]E/\1xE/g'; }
 defined=$(nm --defined-only "$@" 2>/dev/null | awk '$2 == "T" { print $3 }' | same | sort -u)
+# A reference counts from code and data, not from debugging information or a
+# sanitizer's tables, and not from a function's own section to itself.
 called=$(objdump -r "$@" 2>/dev/null |
-    awk 'NF >= 3 && $1 ~ /^[0-9a-f]+$/ { s = $3; sub(/[-+]0x[0-9a-f]+$/, "", s); print s }' | same | sort -u)
+    awk '/^RELOCATION RECORDS FOR \[/ { section = $4; gsub(/^\[|\]:$/, "", section); next }
+         section ~ /^(\.debug|__sancov|\.eh_frame)/ { next }
+         NF >= 3 && $1 ~ /^[0-9a-f]+$/ {
+             s = $3; sub(/[-+]0x[0-9a-f]+$/, "", s)
+             if (section != ".text." s) print s
+         }' | same | sort -u)
 [[ -n $defined ]] || { echo "no functions found: are these the game's libraries?" >&2; exit 2; }
-uncalled=$(comm -23 <(echo "$defined") <(echo "$called") | sed -E 's/([CD])xE/\12E/g' | c++filt | grep '^pomlets::' | sort -u)
+uncalled=$(comm -23 <(echo "$defined") <(echo "$called") | sed -E 's/([CD])xE/\12E/g' | c++filt |
+    sed -E 's/\[abi:[^]]*\]//g' | grep '^pomlets::' | sort -u)
 
 # The headers that declare a function: a name followed by "(" at a declaration.
 declaredIn() {
@@ -80,20 +89,22 @@ declaredIn() {
     grep -rlE "(^|[^[:alnum:]_.>])~?${name}\(" "$root/src" --include='*.h' | sed "s|^$root/||" | sort | paste -sd ' '
 }
 
+needReason=""
 while IFS= read -r function; do
     [[ -n $function ]] || continue
     headers=$(declaredIn "$function")
     if [[ -n $headers && -z $(tr ' ' '\n' <<<"$headers" | grep -vE '^src/platform/[a-z0-9_]+_internal\.h$') ]]; then
         continue  # the platform's internals, for the tests' port
     fi
+    needReason+="$function"$'\n'
     grep -qxF "$function" <(cut -f1 <<<"$allowed") && continue
     echo "$function: called by nothing of the game (declared in ${headers:-no header})"
     found=$((found + 1))
 done <<<"$uncalled"
 
 while IFS=$'\t' read -r function why; do
-    grep -qxF "$function" <<<"$uncalled" && continue
-    echo "$function: on the list of functions the game does not call ($why), but it is called or gone"
+    grep -qxF "$function" <<<"$needReason" && continue
+    echo "$function: listed as not called by the game ($why), but it is called, gone or declared only in an internal header"
     found=$((found + 1))
 done <<<"$allowed"
 
