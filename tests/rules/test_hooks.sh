@@ -42,7 +42,7 @@ pomlets::machineClock()	the machine's clock, for a clock that runs on from it
 pomlets::restoreStartValues()	every variable back to its start: the tests' reset
 pomlets::FMain::mLanguage_Click()	an event procedure of the main window that no control bears, kept by its name
 pomlets::TextFile::TextFile(pomlets::TextFile&&)	a file moves with its handle, as it is assigned
-pomlets::GameWindow::minimise()	read by the tests: the game window's state
+pomlets::GameWindow::minimise()	called by the tests as the window system would: the game window's state
 pomlets::GameWindow::isShown() const	read by the tests: the game window's state
 pomlets::GameWindow::onScreen() const	read by the tests: the game window's state
 pomlets::GameWindow::pixelsSent() const	read by the tests: the game window's state
