@@ -13,6 +13,7 @@
 #include "display/game_window.h"
 #include "display/piece_table.h"
 #include "platform/runtime.h"
+#include "support/platform_port.h"
 
 namespace fs = std::filesystem;
 using namespace pomlets;

@@ -9,6 +9,7 @@
 
 #include "platform/runtime.h"
 #include "platform/win32.h"
+#include "support/platform_port.h"
 
 namespace pomlets::bench {
 

@@ -75,14 +75,6 @@ std::string encodeLine(const std::string& line) {
     return result;
 }
 
-std::string decodeLine(const std::string& line) {
-    bool whole = true;
-    std::string result = decodeLineChecked(line, whole);
-    // A code names one character: anything outside 0 to 255 is an invalid argument.
-    if (!whole) throw RuntimeError(err::InvalidCall);
-    return result;
-}
-
 std::string decodeLineChecked(const std::string& line, bool& whole) {
     std::string result;
     std::string buffer;
@@ -132,8 +124,6 @@ std::string folderOf(const std::string& path) {
 }
 
 } // namespace
-
-void encryptFile(const std::string& source, const std::string& destination) { encryptFile(source, destination, {}); }
 
 void encryptFile(const std::string& source, const std::string& destination, const std::vector<DamagedLine>& keep) {
     resetCipherCursors();

@@ -32,29 +32,25 @@ char encodeChar(char c);
 char decodeChar(char c);
 // A whole line, moving the cursors once per character.
 std::string encodeLine(const std::string& line);
-// Codes outside 0 to 255 raise Invalid procedure call (5); digits after the
-// last "." are dropped; an empty code reads as 0.
-std::string decodeLine(const std::string& line);
-// The same without raising: whole is false when a code was bad; a bad code
-// gives no character but moves the cursors like any other.
+// Digits after the last "." are dropped; an empty code reads as 0. whole is
+// false when a code was outside 0 to 255: a bad code gives no character but
+// moves the cursors like any other.
 std::string decodeLineChecked(const std::string& line, bool& whole);
 std::string reverseText(const std::string& text);
 
-// Scrambles the plain file source into destination. The destination is
-// replaced only once the whole new file is written: it is written beside the
-// destination and then renamed over it, so a failure or an interrupted run
-// leaves the old file whole. A destination that holds the same bytes already
-// is not touched at all.
-void encryptFile(const std::string& source, const std::string& destination);
 // A line of a scrambled file that could not be unscrambled: its index (from
 // 0) and its codes as they stand in the file.
 struct DamagedLine {
     size_t index;
     std::string scrambled;
 };
-// The same, writing the lines in keep as they stood in place of the (empty)
-// plain lines of those indexes, so that a damaged line goes back unchanged.
-void encryptFile(const std::string& source, const std::string& destination, const std::vector<DamagedLine>& keep);
+// Scrambles the plain file source into destination, writing the lines in keep
+// as they stood in place of the (empty) plain lines of those indexes, so that
+// a damaged line goes back unchanged. The destination is replaced only once
+// the whole new file is written: it is written beside the destination and
+// then renamed over it, so a failure or an interrupted run leaves the old file
+// whole. A destination that holds the same bytes already is not touched at all.
+void encryptFile(const std::string& source, const std::string& destination, const std::vector<DamagedLine>& keep = {});
 // Unscrambles source into the plain file destination. A line with a bad code
 // raises Invalid procedure call (5); the lines before it are in destination.
 void decryptFile(const std::string& source, const std::string& destination);

@@ -236,7 +236,6 @@ public:
     void SetCommonDataFormat(int32_t format);
     void SetCooperativeLevel(HWND window, int32_t flags);
     void Acquire();
-    void Unacquire();
     bool acquired() const { return acquired_; }
     // 256 bytes by DirectInput key code, non-zero while the key is down.
     void GetDeviceStateKeyboard(DIKEYBOARDSTATE& state) const;

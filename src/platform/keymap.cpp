@@ -92,8 +92,6 @@ void DirectInputDevice::SetCooperativeLevel(HWND /*window*/, int32_t /*flags*/) 
 
 void DirectInputDevice::Acquire() { acquired_ = true; }
 
-void DirectInputDevice::Unacquire() { acquired_ = false; }
-
 void DirectInputDevice::GetDeviceStateKeyboard(DIKEYBOARDSTATE& state) const {
     if (guid_ != "GUID_SysKeyboard") throw RuntimeError(err::InvalidCall, "the device is not a keyboard");
     if (!acquired_) throw RuntimeError(err::InvalidCall, "the keyboard is not acquired");

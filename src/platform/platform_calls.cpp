@@ -28,8 +28,11 @@ double localSecondsSinceMidnight() {
 void nothingDrawn(const DirectDrawSurface7&, int32_t, int32_t, const std::string&) {}
 void nothingGone(const DirectDrawSurface7&) {}
 void nothingFlipped(const DirectDrawSurface7&) {}
+void noSoundLoaded(const DirectSoundBuffer&, const std::string&) {}
+void noSound(const DirectSoundBuffer&) {}
 
-const PlatformCalls systemCalls{startOpener, localSecondsSinceMidnight, nothingDrawn, nothingGone, nothingFlipped};
+const PlatformCalls systemCalls{startOpener,    localSecondsSinceMidnight, nothingDrawn, nothingGone,
+                                nothingFlipped, noSoundLoaded,             noSound,      noSound};
 
 PlatformCalls calls = systemCalls;
 POMLETS_NOT_RESTORED(calls, "set once for the run, by the program or by what stands in for its surroundings");

@@ -1,6 +1,7 @@
 // The language runtime: run-time errors, number conversions and number text,
 // the pseudo-random generator, the program folder and sequential text files.
 #include "platform/runtime.h"
+#include "platform/runtime_internal.h"
 
 #include <array>
 #include <bit>
@@ -256,35 +257,33 @@ std::string plainText(double value) { return numberDigits(value); }
 
 namespace {
 constexpr uint32_t rndStart = 0x050000;
-uint32_t generatorState = rndStart;
-POMLETS_RESTORED(generatorState);
+uint32_t generator = rndStart;
+POMLETS_RESTORED(generator);
 } // namespace
 
+uint32_t& generatorState() { return generator; }
+
 float rnd() {
-    generatorState = static_cast<uint32_t>((uint64_t{generatorState} * 1140671485u + 12820163u) & 0xFFFFFFu);
-    return static_cast<float>(generatorState) / 16777216.0f;
+    generator = static_cast<uint32_t>((uint64_t{generator} * 1140671485u + 12820163u) & 0xFFFFFFu);
+    return static_cast<float>(generator) / 16777216.0f;
 }
 
 void randomize(double seed) {
     const uint64_t bits = std::bit_cast<uint64_t>(seed);
     const uint32_t h = static_cast<uint32_t>(bits >> 32);
     const uint32_t m = ((h & 0xFFFFu) ^ (h >> 16)) << 8;
-    generatorState = (generatorState & 0x0000FFu) | (m & 0xFFFF00u);
+    generator = (generator & 0x0000FFu) | (m & 0xFFFF00u);
 }
 
 void randomizeFromClock() {
     randomize(static_cast<double>(static_cast<float>(platformCalls().secondsSinceMidnight())));
 }
 
-uint32_t rndState() { return generatorState; }
-void setRndState(uint32_t state) { generatorState = state & 0xFFFFFFu; }
-void resetRnd() { generatorState = rndStart; }
+void resetRnd() { generator = rndStart; }
 
 // --- the program folder -----------------------------------------------------
 
-namespace {
-
-std::string& folderStore() {
+std::string& programFolderStore() {
     static std::string folder = [] {
         std::error_code ec;
         const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -295,15 +294,7 @@ std::string& folderStore() {
     return folder;
 }
 
-} // namespace
-
-const std::string& programFolder() { return folderStore(); }
-
-void setProgramFolder(const std::string& folder) {
-    std::string f = folder;
-    while (f.size() > 1 && f.back() == '/') f.pop_back();
-    folderStore() = f;
-}
+const std::string& programFolder() { return programFolderStore(); }
 
 std::string appPath(std::string_view relative) {
     std::string rel(relative);
@@ -495,11 +486,6 @@ void deleteFile(const std::string& path) {
         throw FileAccessError(errno == ENOENT ? err::FileNotFound : err::PathAccess, errno);
     if (S_ISDIR(info.st_mode)) throw FileAccessError(err::PathAccess, EISDIR);
     if (fileCalls().unlink(path.c_str()) != 0) throw FileAccessError(err::PathAccess, errno);
-}
-
-bool fileExists(const std::string& path) {
-    struct stat info{};
-    return fileCalls().stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 } // namespace pomlets

@@ -73,9 +73,6 @@ float rnd();
 void randomize(double seed);
 // Seed from the clock (seconds since local midnight).
 void randomizeFromClock();
-// The generator's 24-bit state, for tests and tools.
-uint32_t rndState();
-void setRndState(uint32_t state);
 // Back to the program-start state (0x050000).
 void resetRnd();
 
@@ -84,7 +81,6 @@ void resetRnd();
 // The folder of the running program; every relative path of the game is
 // taken from here.
 const std::string& programFolder();
-void setProgramFolder(const std::string& folder);
 // The program folder joined with a relative name written with "\" or "/"
 // ("\init\6095" -> "<folder>/init/6095").
 std::string appPath(std::string_view relative);
@@ -159,6 +155,5 @@ private:
 
 // Deletes a file; File not found (53) when it does not exist.
 void deleteFile(const std::string& path);
-bool fileExists(const std::string& path);
 
 } // namespace pomlets

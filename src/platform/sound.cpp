@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/media_checks.h"
+#include "platform/platform_calls.h"
 #include "platform/program_files.h"
 #include "platform/runtime.h"
 #include "platform/sdl_internal.h"
@@ -21,8 +22,6 @@ AudioDevice device;
 // Sound buffers freed at program exit still give back their channels.
 static_assert(std::is_trivially_destructible_v<AudioDevice>);
 POMLETS_NOT_RESTORED(device, "follows the audio device, which the music output and the sound effects close");
-SoundWatch* soundWatch = nullptr;
-POMLETS_RESTORED(soundWatch);
 
 // SDL numbers the devices that SDL_OpenAudioDevice opens from 2 up, each the
 // lowest number free; the mixer's is the one device this program opens.
@@ -43,8 +42,6 @@ void channelDone(int /*channel*/) {
 } // namespace
 
 AudioDevice& audioDevice() { return device; }
-
-void watchSounds(SoundWatch* watch) { soundWatch = watch; }
 
 bool AudioDevice::open() {
     // A device still open for a sound playing out serves the next game.
@@ -189,12 +186,12 @@ struct DirectSoundBuffer::Impl {
 DirectSoundBuffer::DirectSoundBuffer() : impl_(std::make_unique<Impl>()) {}
 
 DirectSoundBuffer::~DirectSoundBuffer() {
-    if (soundWatch) soundWatch->gone(*this);
+    platformCalls().soundGone(*this);
 }
 
 void DirectSoundBuffer::Play(int32_t /*flags*/) {
     if (isPlaying()) return;  // a sound already playing goes on
-    if (soundWatch) soundWatch->started(*this);
+    platformCalls().soundStarted(*this);
     const bool resume = impl_->stoppedMidway;
     impl_->stoppedMidway = false;
     if (impl_->audible()) {
@@ -264,7 +261,7 @@ SoundRef DirectSound::CreateSoundBufferFromFile(const std::string& path, DSBUFFE
         buffer->impl_->chunk.reset(Mix_LoadWAV_RW(fileStream(), 1));
         if (buffer->impl_->chunk) buffer->impl_->channel = device.allocateChannel();
     }
-    if (soundWatch) soundWatch->loaded(*buffer, path);
+    platformCalls().soundLoaded(*buffer, path);
     return buffer;
 }
 

@@ -1,15 +1,13 @@
 // What the platform's sound files share: the one audio device that sound
-// effects and music play on, the music output's state, and a watch on the
-// sound buffers. Only src/platform and the tests include it.
+// effects and music play on, and the music output's state. Only src/platform
+// and the tests include it.
 #pragma once
 
 #include <atomic>
 #include <bitset>
 #include <cstdint>
-#include <string>
 
 #include "platform/bass.h"
-#include "platform/directx.h"
 
 namespace pomlets {
 
@@ -86,19 +84,5 @@ struct MusicOutputState {
 MusicOutputState musicOutputState();
 // A stream's volume, 0 to 100; -1 when there is no such stream.
 int32_t musicStreamVolume(HSTREAM handle);
-
-// Told of each sound buffer loaded, of each sound started (not of a Play
-// that lets a sound go on) and of each buffer freed. The game watches nothing.
-class SoundWatch {
-public:
-    virtual void loaded(const DirectSoundBuffer& sound, const std::string& path) = 0;
-    virtual void started(const DirectSoundBuffer& sound) = 0;
-    virtual void gone(const DirectSoundBuffer& sound) = 0;
-
-protected:
-    ~SoundWatch() = default;
-};
-// The watch from now on; nullptr for none.
-void watchSounds(SoundWatch* watch);
 
 } // namespace pomlets

@@ -17,6 +17,7 @@
 
 #include "campaign_game.h"
 #include "platform/runtime.h"
+#include "support/platform_port.h"
 
 using namespace pomlets::testing;
 

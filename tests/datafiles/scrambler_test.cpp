@@ -133,7 +133,10 @@ TEST_F(ScramblerTest, KeyPositionRunsOverTheWholeFile) {
 TEST_F(ScramblerTest, ReadingDamagedCodeLines) {
     auto decodeFromStart = [](const std::string& line) {
         resetCipherCursors();
-        return decodeLine(line);
+        bool whole = false;
+        std::string decoded = decodeLineChecked(line, whole);
+        EXPECT_TRUE(whole) << line;
+        return decoded;
     };
     auto charFor = [](int code, int k) {
         return static_cast<char>(((code - cipherTableA[k] - cipherTableB[k]) % 256 + 256 * 8) % 256);
@@ -153,7 +156,7 @@ TEST_F(ScramblerTest, ReadingDamagedCodeLines) {
     EXPECT_EQ(decodeFromStart(codeOfA + "zz."), "A");
     // A code outside 0 to 255 is an invalid argument.
     for (const char* bad : {"256.", "-1.", "99999999999999999999.", "1e300.", "&HFFFF."})
-        EXPECT_EQ(errorOf([&] { decodeFromStart(bad); }), err::InvalidCall) << bad;
+        EXPECT_EQ(errorOf([&] { unscramble(std::string(bad) + "\r\n"); }), err::InvalidCall) << bad;
     EXPECT_EQ(errorOf([&] { unscramble("12.300.\r\n"); }), err::InvalidCall);
 }
 

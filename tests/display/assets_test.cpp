@@ -16,7 +16,6 @@
 #include "platform/win32.h"
 #include "support/hostile_media.h"
 #include "support/platform_port.h"
-#include "support/sound_watch.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include "platform/bass.h"
 #include "platform/runtime.h"
 #include "platform/win32.h"
-#include "support/sound_watch.h"
+#include "support/platform_port.h"
 
 extern char** environ;
 

@@ -15,7 +15,6 @@
 #include "platform/windows1252.h"
 #include "support/audio_held.h"
 #include "support/platform_port.h"
-#include "support/sound_watch.h"
 
 namespace pomlets::testing {
 namespace {

@@ -15,7 +15,6 @@
 #include "datafiles/music_list.h"
 #include "platform/bass.h"
 #include "support/platform_port.h"
-#include "support/sound_watch.h"
 
 namespace fs = std::filesystem;
 

@@ -5,10 +5,9 @@
 #include "engine/chance.h"
 #include "platform/runtime.h"
 #include "platform/win32.h"
+#include "support/platform_port.h"
 #include "support/program_state.h"
 #include "support/settable_clock.h"
-#include "support/platform_port.h"
-#include "support/sound_watch.h"
 
 namespace pomlets::testing {
 

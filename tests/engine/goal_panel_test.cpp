@@ -8,9 +8,8 @@
 #include "engine/main_loops.h"
 #include "game_session.h"
 #include "platform/win32.h"
-#include "support/settable_clock.h"
 #include "support/platform_port.h"
-#include "support/sound_watch.h"
+#include "support/settable_clock.h"
 
 namespace pomlets {
 namespace {
@@ -43,7 +42,7 @@ protected:
     int applause() const {
         int started = 0;
         for (const SoundRef& clap : sndClapping)
-            if (clap) started += testing::timesStarted(clap);
+            if (clap) started += timesStarted(clap);
         return started;
     }
 };

@@ -10,9 +10,8 @@
 #include "game_session.h"
 #include "platform/bass.h"
 #include "platform/win32.h"
-#include "support/settable_clock.h"
 #include "support/platform_port.h"
-#include "support/sound_watch.h"
+#include "support/settable_clock.h"
 
 namespace pomlets {
 namespace {
@@ -159,11 +158,11 @@ TEST_F(Keys, DetonatorSetsOffLyingBombsOnly) {
     falling.active = true;
     falling.deadline = 999999;
     items[2] = 2;
-    const int played = testing::timesStarted(sndDetonate);
+    const int played = timesStarted(sndDetonate);
 
     keyDown({dik::K3});
     EXPECT_EQ(items[2], 1);
-    EXPECT_EQ(testing::timesStarted(sndDetonate), played + 1);
+    EXPECT_EQ(timesStarted(sndDetonate), played + 1);
     EXPECT_EQ(field.rows[0].cells[3].piece.deadline, 0);
     EXPECT_EQ(field.rows[4].cells[7].piece.deadline, 0);
     EXPECT_EQ(field.rows[1].cells[3].piece.deadline, 999999);
@@ -175,24 +174,24 @@ TEST_F(Keys, DetonatorSetsOffLyingBombsOnly) {
     advanceTickCount(200);
     keyDown({dik::K3});
     EXPECT_EQ(items[2], 0);
-    EXPECT_EQ(testing::timesStarted(sndDetonate), played + 2);
+    EXPECT_EQ(timesStarted(sndDetonate), played + 2);
 }
 
 TEST_F(Keys, RowPointerStopsAtTopAndBottom) {
-    const int moved = testing::timesStarted(sndMoveRow);
+    const int moved = timesStarted(sndMoveRow);
     keyDown({dik::DOWN});
     EXPECT_EQ(currentRow, 0);
-    EXPECT_EQ(testing::timesStarted(sndMoveRow), moved);
+    EXPECT_EQ(timesStarted(sndMoveRow), moved);
     for (int step = 1; step <= 7; ++step) {
         advanceTickCount(151);
         keyDown({dik::UP});
     }
     EXPECT_EQ(currentRow, 6);
-    EXPECT_EQ(testing::timesStarted(sndMoveRow), moved + 6);
+    EXPECT_EQ(timesStarted(sndMoveRow), moved + 6);
     advanceTickCount(151);
     keyDown({dik::DOWN});
     EXPECT_EQ(currentRow, 5);
-    EXPECT_EQ(testing::timesStarted(sndMoveRow), moved + 7);
+    EXPECT_EQ(timesStarted(sndMoveRow), moved + 7);
 }
 
 TEST_F(Keys, WhilePausedOnlyNAndPAct) {

@@ -9,6 +9,7 @@
 #include "field_picture.h"
 #include "platform/runtime.h"
 #include "platform/win32.h"
+#include "support/platform_port.h"
 
 namespace pomlets::testing {
 namespace {

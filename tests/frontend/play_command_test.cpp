@@ -12,9 +12,8 @@
 #include "engine/high_scores.h"
 #include "platform/bass.h"
 #include "frontend_fixture.h"
-#include "support/text_lines.h"
 #include "support/platform_port.h"
-#include "support/sound_watch.h"
+#include "support/text_lines.h"
 
 namespace pomlets::testing {
 namespace {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "support/platform_port.h"
 
 namespace pomlets {
 namespace {

@@ -20,6 +20,7 @@
 #include "platform/program_files.h"
 #include "platform/runtime.h"
 #include "support/hostile_files.h"
+#include "support/platform_port.h"
 #include "support/program_folder.h"
 
 namespace pomlets {

@@ -12,7 +12,6 @@
 #include "platform/win32.h"
 #include "support/platform_port.h"
 #include "support/program_folder.h"
-#include "support/sound_watch.h"
 
 namespace pomlets {
 namespace {

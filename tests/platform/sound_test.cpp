@@ -14,8 +14,8 @@
 #include "platform/directx.h"
 #include "platform/runtime.h"
 #include "support/audio_held.h"
+#include "support/platform_port.h"
 #include "support/program_folder.h"
-#include "support/sound_watch.h"
 
 namespace pomlets {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(SoundTest, BufferPlaysOnceAndAPlayWhileSoundingGoesOn) {
     dsound->SetCooperativeLevel(nullptr, DSSCL_NORMAL);
     testing::writeWav(folder.file("pop.wav"), 300);
     SoundRef pop = dsound->CreateSoundBufferFromFile(folder.file("pop.wav"), desc, format);
-    EXPECT_EQ(testing::loadedFrom(pop), folder.file("pop.wav"));
+    EXPECT_EQ(loadedFrom(pop), folder.file("pop.wav"));
     EXPECT_EQ(format.formatTag, 1);
     EXPECT_EQ(format.channels, 2);
     EXPECT_EQ(format.samplesPerSec, 22050);
@@ -59,16 +59,16 @@ TEST_F(SoundTest, BufferPlaysOnceAndAPlayWhileSoundingGoesOn) {
     pop->Play(DSBPLAY_DEFAULT);
     EXPECT_TRUE(pop->isPlaying());
     pop->Play(DSBPLAY_DEFAULT);
-    EXPECT_EQ(testing::timesStarted(pop), 1);
+    EXPECT_EQ(timesStarted(pop), 1);
     pop->Stop();
     EXPECT_FALSE(pop->isPlaying());
     pop->Play(DSBPLAY_DEFAULT);
-    EXPECT_EQ(testing::timesStarted(pop), 2);
+    EXPECT_EQ(timesStarted(pop), 2);
     held.release();
     EXPECT_TRUE(eventually([&] { return !pop->isPlaying(); }));
     // Once ended it starts again.
     pop->Play(DSBPLAY_DEFAULT);
-    EXPECT_EQ(testing::timesStarted(pop), 3);
+    EXPECT_EQ(timesStarted(pop), 3);
     EXPECT_TRUE(pop->isPlaying());
 }
 
@@ -154,7 +154,7 @@ TEST_F(MusicTest, APausedOutputWithNothingSoundingPausesTheDevice) {
     // The device the mixer opened, as SDL tells it and as the program holds it.
     const uint32_t opened = audioDevice().id();
     ASSERT_NE(opened, 0u);
-    auto device = [opened] { return std::pair(SDL_GetAudioDeviceStatus(opened), testing::audioState()); };
+    auto device = [opened] { return std::pair(SDL_GetAudioDeviceStatus(opened), audioState()); };
     const auto running = std::pair(SDL_AUDIO_PLAYING, State::open);
     const auto held = std::pair(SDL_AUDIO_PAUSED, State::held);
     const auto heldWhenQuiet = std::pair(SDL_AUDIO_PLAYING, State::holdWhenQuiet);
@@ -281,12 +281,12 @@ TEST(SilentAudioTest, GameGoesOnWithoutAudio) {
     pop->Play(0);
     EXPECT_TRUE(pop->isPlaying());
     pop->Play(0);
-    EXPECT_EQ(testing::timesStarted(pop), 1);
+    EXPECT_EQ(timesStarted(pop), 1);
     pop->Stop();
     EXPECT_FALSE(pop->isPlaying());
     pop->Play(0);
     EXPECT_TRUE(eventually([&] { return !pop->isPlaying(); }));
-    EXPECT_EQ(testing::timesStarted(pop), 2);
+    EXPECT_EQ(timesStarted(pop), 2);
     EXPECT_EQ(errorOf([&] { dsound->CreateSoundBufferFromFile(folder.file("none.wav"), desc, format); }),
               err::FileNotFound);
 

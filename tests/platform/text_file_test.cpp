@@ -9,6 +9,7 @@
 #include "error_of.h"
 #include "platform/runtime.h"
 #include "support/file_faults.h"
+#include "support/platform_port.h"
 #include "support/program_folder.h"
 
 namespace pomlets {

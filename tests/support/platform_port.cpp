@@ -2,11 +2,14 @@
 
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 
 #include "datafiles/scrambler.h"
 #include "display/game_window.h"
+#include "platform/file_calls.h"
 #include "platform/platform_calls.h"
 #include "platform/runtime.h"
+#include "platform/runtime_internal.h"
 #include "platform/sdl_internal.h"
 #include "platform/start_values.h"
 
@@ -21,6 +24,18 @@ std::function<MsgResult(const ShownBox&)> messageResponder;
 std::function<std::string(const ShownBox&)> inputResponder;
 std::vector<ShownBox> shown;
 POMLETS_RESTORED(flipWatcher, shellRecorder, fixedSeedClock, messageResponder, inputResponder, shown);
+
+// Each sound buffer's file and starts. Never destroyed: the program may still
+// free a sound as it ends.
+struct SoundsSeen {
+    std::map<const DirectSoundBuffer*, std::string> paths;
+    std::map<const DirectSoundBuffer*, int> starts;
+};
+SoundsSeen& soundsSeen = *new SoundsSeen;
+POMLETS_RESTORED_BY(soundsSeen, [] {
+    soundsSeen.paths.clear();
+    soundsSeen.starts.clear();
+});
 
 std::map<const DirectDrawSurface7*, std::vector<DrawnText>>& textsBySurface() {
     static std::map<const DirectDrawSurface7*, std::vector<DrawnText>> texts;
@@ -39,6 +54,16 @@ void surfaceGone(const DirectDrawSurface7& surface) { textsBySurface().erase(&su
 
 void flipped(const DirectDrawSurface7& backBuffer) {
     if (flipWatcher) flipWatcher(backBuffer);
+}
+
+void soundLoaded(const DirectSoundBuffer& sound, const std::string& path) { soundsSeen.paths[&sound] = path; }
+
+void soundStarted(const DirectSoundBuffer& sound) { ++soundsSeen.starts[&sound]; }
+
+// A buffer made later in the same place is another one.
+void soundGone(const DirectSoundBuffer& sound) {
+    soundsSeen.starts.erase(&sound);
+    soundsSeen.paths.erase(&sound);
 }
 
 bool openAddress(const std::string& address) {
@@ -64,7 +89,8 @@ std::string input(const ShownBox& box, const std::string& defaultText) {
 } // namespace
 
 void installPlatformPort() {
-    platformCalls() = PlatformCalls{openAddress, secondsSinceMidnight, textDrawn, surfaceGone, flipped};
+    platformCalls() = PlatformCalls{openAddress, secondsSinceMidnight, textDrawn,   surfaceGone,
+                                    flipped,     soundLoaded,          soundStarted, soundGone};
     boxCalls() = BoxCalls{message, input};
 }
 
@@ -180,9 +206,34 @@ void clearDrawnTexts(const DirectDrawSurface7& surface) { textsBySurface().erase
 
 void watchFlips(std::function<void(const DirectDrawSurface7&)> watcher) { flipWatcher = std::move(watcher); }
 
+int timesStarted(const SoundRef& sound) {
+    if (!sound) return -1;
+    const auto it = soundsSeen.starts.find(sound.get());
+    return it == soundsSeen.starts.end() ? 0 : it->second;
+}
+
+std::string loadedFrom(const SoundRef& sound) {
+    const auto it = soundsSeen.paths.find(sound.get());
+    return it == soundsSeen.paths.end() ? std::string() : it->second;
+}
+
 void setShellRecorder(std::function<void(const std::string&)> recorder) { shellRecorder = std::move(recorder); }
 
 void setRandomizeClock(double secondsSinceMidnight) { fixedSeedClock = secondsSinceMidnight; }
+
+uint32_t rndState() { return generatorState(); }
+void setRndState(uint32_t state) { generatorState() = state & 0xFFFFFFu; }
+
+void setProgramFolder(const std::string& folder) {
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    programFolderStore() = f;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info{};
+    return fileCalls().stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
 
 void setMessageBoxResponder(std::function<MsgResult(const ShownBox&)> responder) {
     messageResponder = std::move(responder);

@@ -1,10 +1,12 @@
 // The tests' one way into the game's surroundings: the window system, the
-// keyboard's events, the desktop's opener, the request to leave, the time of day that seeds the
-// generator, the message boxes, and what the display drew and presented. It
-// puts its own entries into the game's tables (platform/platform_calls.h,
-// frontend/message_box.h) once, at installPlatformPort(); the game itself
-// records nothing. Everything it keeps is put back by restoreStartValues(),
-// but for the drawn texts, which go with their surface.
+// keyboard's events, the desktop's opener, the request to leave, the time of
+// day that seeds the generator, the generator's state and the program folder,
+// the message boxes, what the display drew and presented, and what the sound
+// loaded and started. It puts its own entries into the game's tables
+// (platform/platform_calls.h, frontend/message_box.h) once, at
+// installPlatformPort(); the game itself records nothing. Everything it keeps
+// is put back by restoreStartValues(), but for the drawn texts, which go with
+// their surface.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "frontend/message_box.h"
 #include "platform/directx.h"
 #include "platform/process_guard_internal.h"
+#include "platform/sound_internal.h"
 
 namespace pomlets {
 
@@ -75,6 +78,16 @@ void clearDrawnTexts(const DirectDrawSurface7& surface);
 // Called after every Flip with the back buffer it presented (an empty function for none).
 void watchFlips(std::function<void(const DirectDrawSurface7& backBuffer)> watcher);
 
+// --- the sound -----------------------------------------------------------------------
+
+// How many times the sound started since it was made; -1 for no sound.
+int timesStarted(const SoundRef& sound);
+// The file the sound was loaded from; empty for a buffer made otherwise.
+std::string loadedFrom(const SoundRef& sound);
+// The audio device (platform/sound_internal.h).
+inline AudioDevice::State audioState() { return audioDevice().state(); }
+inline bool audioDeviceOpen() { return audioDevice().isOpen(); }
+
 // --- the desktop and the clock -----------------------------------------------------
 
 // Instead of starting the opener, record each target handed to it (an empty
@@ -86,6 +99,17 @@ void setRandomizeClock(double secondsSinceMidnight);
 
 // The request to leave, noted as a signal would and forgotten:
 // noteLeaveRequest and forgetLeaveRequest (platform/process_guard_internal.h).
+
+// --- the runtime --------------------------------------------------------------------
+
+// The generator's 24-bit state.
+uint32_t rndState();
+void setRndState(uint32_t state);
+// The folder every relative path of the game is taken from, from now on.
+void setProgramFolder(const std::string& folder);
+// Whether the path names something other than a folder; asked through the
+// file calls (platform/file_calls.h).
+bool fileExists(const std::string& path);
 
 // --- message boxes --------------------------------------------------------------------
 

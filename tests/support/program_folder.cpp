@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/runtime.h"
+#include "support/platform_port.h"
 
 namespace fs = std::filesystem;
 

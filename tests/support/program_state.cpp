@@ -2,13 +2,12 @@
 
 #include "platform/runtime.h"
 #include "platform/start_values.h"
-#include "support/sound_watch.h"
+#include "support/platform_port.h"
 
 namespace pomlets::testing {
 
 void resetProgramState() {
     restoreStartValues();
-    watchSoundsAfresh();
     setProgramFolder(POMLETS_PROGRAM_DIR);
 }
 

@@ -7,8 +7,7 @@
 namespace pomlets::testing {
 
 // Every variable of the program back to its start value, with what it holds
-// given back (platform/start_values.h), the program folder the built one, and
-// the sounds watched afresh (sound_watch.h).
+// given back (platform/start_values.h), and the program folder the built one.
 void resetProgramState();
 
 } // namespace pomlets::testing

@@ -22,7 +22,7 @@
 #include "frontend/artwork.h"
 #include "frontend/fmain.h"
 #include "frontend/secondary_windows.h"
-#include "platform/runtime.h"
+#include "platform/runtime_internal.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ bool save(QWidget& window, const QString& folder, const QString& name) {
 }
 
 int takeShots(const QString& programFolder, const QString& folder) {
-    setProgramFolder(QDir(programFolder).absolutePath().toStdString());
+    // The game takes its files from the folder it runs in; these windows take
+    // them from the given one (an absolute path, without a closing "/").
+    programFolderStore() = QDir(programFolder).absolutePath().toStdString();
     if (!QDir().mkpath(folder)) return 1;
     // The window as made, with its mode list; nothing is read from the
     // program folder but the pictures, and nothing is written to it.
