@@ -69,14 +69,15 @@ void expectProgramStart() {
     EXPECT_TRUE(shownBoxes().empty());
     EXPECT_EQ(fSplash(), nullptr);
     EXPECT_EQ(fMain().tMode->findText(QStringLiteral("Left over")), -1);
-    EXPECT_EQ(programFolder(), POMLETS_PROGRAM_DIR);
+    EXPECT_EQ(programFolder(), standingProgramFolder());
+    EXPECT_NE(programFolder(), POMLETS_PROGRAM_DIR);
 }
 
 TEST(ProgramState, OneResetPutsEveryModuleBack) {
     {
         TempProgramFolder folder;
         changeEveryModule();
-        EXPECT_NE(programFolder(), POMLETS_PROGRAM_DIR);
+        EXPECT_NE(programFolder(), standingProgramFolder());
         resetProgramState();
     }
     expectProgramStart();

@@ -1,14 +1,19 @@
 #include "support/program_state.h"
 
-#include "platform/runtime.h"
 #include "platform/start_values.h"
 #include "support/platform_port.h"
+#include "support/program_folder.h"
 
 namespace pomlets::testing {
 
+const std::string& standingProgramFolder() {
+    static const TempProgramFolder folder;
+    return folder.path();
+}
+
 void resetProgramState() {
     restoreStartValues();
-    setProgramFolder(POMLETS_PROGRAM_DIR);
+    setProgramFolder(standingProgramFolder());
 }
 
 } // namespace pomlets::testing
