@@ -81,15 +81,16 @@ play_at_depth() {  # <depth> <folder>
     for region in "${regions[@]}"; do "$probe" mean $region >>"$work/colours.txt" || fail "cannot read the screen"; done
     echo "$loading" >"$work/loading.txt"
     "$probe" shot "$work/screen.png" 2>/dev/null
-    # Escape ends the game, if it has not ended by itself meanwhile.
+    # Escape ends the game, if it has not ended by itself meanwhile. The game
+    # has taken no key yet and its field has shown: a key sent past the gate
+    # is taken.
     local game_window
     if game_window=$(wait_window "Click to resume play" 1 visible); then
-        xdotool windowfocus "$game_window" 2>/dev/null
-        for _ in $(seq 1 20); do
-            xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -q -x -e "$game_window" || break
-            xdotool key Escape
-            sleep 0.5
-        done
+        xdotool windowfocus --sync "$game_window" 2>/dev/null || xdotool windowfocus "$game_window" 2>/dev/null
+        past_key_gate
+        xdotool key Escape
+        game_off() { ! game_shows "$game_window"; }
+        await "the game did not end on Escape" game_off
     fi
     alive "after the game"
     exit 0

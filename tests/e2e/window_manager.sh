@@ -76,13 +76,6 @@ within_60s() {
 }
 game_back() { active "$game_window" && viewable "$game_window"; }
 game_gone() { ! active "$game_window"; }
-# The field as the screen shows it: black while paused, the game's colours otherwise.
-field_black() {
-    local r g b
-    read -r r g b < <("$probe" mean 112 140 1050 700)
-    (( r + g + b < 30 ))
-}
-field_shown() { ! field_black; }
 
 within_60s game_back || fail "the game window never had the focus"
 within_60s field_shown || fail "the field never showed"
@@ -103,7 +96,12 @@ for round in 1 2; do
             esac
             within_60s game_gone || fail "$out: the game kept the focus (round $round)"
             case $back in
-                key) xdotool key space ;;
+                key)
+                    # A key goes to the window with the focus: the main window,
+                    # once the window manager has given it the focus.
+                    within_60s active "$main_window" || fail "$out: the main window did not get the focus (round $round)"
+                    xdotool key space
+                    ;;
                 click-main) xdotool mousemove --window "$main_window" 120 $((200 + menu_bar)) click 1 ;;
                 click-game) xdotool mousemove 1270 1015 click 1 ;;
             esac
@@ -118,12 +116,10 @@ for round in 1 2; do
 done
 
 # Escape ends the game; the window leaves the screen.
-for _ in $(seq 1 40); do
-    viewable "$game_window" || break
-    xdotool key Escape
-    sleep 0.5
-done
-viewable "$game_window" && fail "the game did not end on Escape"
+past_key_gate
+xdotool key Escape
+game_ended() { ! viewable "$game_window"; }
+within_60s game_ended || fail "the game did not end on Escape"
 alive "after the game"
 # The game window is destroyed once the display is given back; its frame log
 # then ends, and holds no moment with a title bar.
