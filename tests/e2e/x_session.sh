@@ -216,7 +216,7 @@ prepare_player_session() {  # <program folder>
     [[ ${#as_player[@]} -gt 0 ]] && chown -R "$player_uid:$player_gid" "$work"
     start_x_server "$work"
     unset QT_QPA_PLATFORM SDL_VIDEODRIVER
-    export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work/runtime
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+    # Qt's runtime folder (start_x_server's) is the player's.
     [[ ${#as_player[@]} -gt 0 ]] && chown "$player_uid:$player_gid" "$XDG_RUNTIME_DIR"
 }
