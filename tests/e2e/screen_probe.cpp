@@ -213,7 +213,8 @@ int ping(Display* display, Window window, int seconds) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: screen_probe shot <file> | mean <x> <y> <w> <h> | frames <window id> | ping <window id> <seconds>\n");
+        std::fprintf(stderr, "usage: screen_probe shot <file> | mean <x> <y> <w> <h> | frames <window id> | "
+                             "ping <window id> <seconds>\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);

@@ -45,7 +45,11 @@ start_x_server() {  # <scratch folder> [screen, width x height x depth] [further
     shift $(( $# < 2 ? $# : 2 ))
     # -noreset: the server stays as it is when its last client goes, so that
     # the game never meets it resetting between the checks' client and its own.
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$folder/display.txt" >"$folder/xvfb.txt" 2>&1 &
+    # -nolisten unix: clients reach it on its abstract socket only, which goes
+    # with the server however it ends; a socket file in /tmp would stay when a
+    # test kills the server.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -nolisten unix -noreset "$@" \
+        3>"$folder/display.txt" >"$folder/xvfb.txt" 2>&1 &
     xvfb_pid=$!
     xvfb_log=$folder/xvfb.txt
     for _ in $(seq 1 100); do
