@@ -40,10 +40,11 @@ cp "$program_dir/manual" "$work/"
 unset QT_QPA_PLATFORM SDL_VIDEODRIVER WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy
 
-# A display number that no server answers: one with no socket.
+# A display number that no server answers.
 free_display=""
 for n in $(seq 700 799); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { free_display=":$n"; break; }
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+    DISPLAY=:$n xdotool getmouselocation >/dev/null 2>&1 || { free_display=":$n"; break; }
 done
 [[ -n $free_display ]] || fail "no free display number"
 

@@ -2,15 +2,17 @@
 # One Freestyle game end to end: the built Pomlets on its own X server (Xvfb),
 # driven by real X input events (xdotool). Start, click through to the mode
 # choice, choose Freestyle, Play, press the arrows, pause and resume, end the
-# game with Escape, type a name into the high-score box, quit; then check the
+# game with Escape, each key once, as soon as the screen shows that the game is
+# ready for it; type a name into the high-score box, quit; then check the
 # run log, the saved high-score table and that no scratch file remains.
 #
-# Usage: freestyle_game.sh <program folder> <e2e_datafile tool>
+# Usage: freestyle_game.sh <program folder> <e2e_datafile tool> <e2e_screen_probe>
 # Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or xdotool).
 set -uo pipefail
 
 program_dir=$(cd "$1" && pwd) || { echo "E2E FAILED: no program folder $1" >&2; exit 1; }
 datafile_tool=$2
+probe=$3
 player="Xvfb Tester"
 
 fail() {
@@ -67,42 +69,39 @@ await "the game window did not appear after Play" game_up
 no_other || fail "a message box appeared besides the game"
 await "the game did not enter its main loop" logged "play - entering main loop"
 xdotool windowfocus --sync "$game_window" 2>/dev/null || xdotool windowfocus "$game_window"
-# Each key is held a moment and let go a moment before the next, as a
-# player's finger would: the game reads the whole keyboard state when a
-# key-down arrives and takes a key at most once per 150 ms.
-tap() {
-    xdotool keydown "$1"
-    sleep 0.15
-    xdotool keyup "$1"
-    sleep 0.3
+await "the field did not show" field_shown
+await "the row pointer did not show at the bottom row" pointer_at 0
+
+# Each key is pressed and let go at once: the game reads the whole keyboard
+# state at a key-down, so it sees the key down then. A key is sent past the
+# game's key gate (past_key_gate) after the effect of the one before it shows
+# on the screen. Up and Down move the row pointer. Left and Right shift the
+# pointer's row, which the screen need not show: each is followed by P, which
+# the gate never drops and whose pause screen shows that the key before it was
+# handled; P again resumes.
+pause_and_resume() {  # <after what, for messages>
+    xdotool key p
+    await "the pause screen did not show after P ($1)" field_black
+    xdotool key p
+    await "the field did not show again after the second P ($1)" field_shown
 }
-for key in Left Right Up Down Left Right; do tap "$key"; done
-tap p  # pause
-tap p  # resume
-kill -0 "$game_pid" 2>/dev/null || fail "Pomlets ended early (after the pause)"
-# Escape ends the game. A key is not taken while paused or within 150 ms of
-# another, and the game pauses itself when its display loses the focus, so
-# Escape is pressed again when the game display stays up for some seconds,
-# and every fourth time P too, in case the game is paused.
-game_visible() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -q -x -e "$game_window"; }
-game_gone() { ! game_visible; }
-gone_within() {  # <seconds>
-    local tick
-    for tick in $(seq 1 $(($1 * 10))); do
-        game_gone && return 0
-        sleep 0.1
-    done
-    return 1
-}
-for attempt in $(seq 1 12); do
-    tap Escape
-    gone_within 5 && break
-    if (( attempt % 4 == 0 )); then
-        echo "note: Escape not taken yet (attempt $attempt); pressing P in case the game is paused"
-        tap p
-    fi
-done
-game_visible && fail "the game did not end on Escape"
+past_key_gate
+xdotool key Up
+await "Up did not move the row pointer up" pointer_at 1
+past_key_gate
+xdotool key Left
+pause_and_resume "after Left"
+past_key_gate
+xdotool key Down
+await "Down did not move the row pointer down" pointer_at 0
+past_key_gate
+xdotool key Right
+pause_and_resume "after Right"
+# Escape ends the game: the game window leaves the screen.
+past_key_gate
+xdotool key Escape
+game_gone() { ! game_shows "$game_window"; }
+await "the game did not end on Escape" game_gone
 
 # The high-score box: a second window named Pomlets, with the input focus.
 await "no high-score box appeared after Escape" has_other

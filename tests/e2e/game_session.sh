@@ -109,6 +109,19 @@ play_freestyle() {
     alive "after Play"
 }
 
+# The row (0 at the bottom, 6 at the top) where the yellow row pointer stands,
+# left of the field, as the screen shows it (see field_brightness): drawn at
+# (10, 620 - 85 x row), 70 x 45, in the frame.
+pointer_row() {
+    local row r g b
+    for row in 0 1 2 3 4 5 6; do
+        read -r r g b < <("$probe" mean 12 $((807 - row * 425 / 4)) 88 56) && [[ -n $b ]] || return 1
+        (( r - b > 30 )) && { echo "$row"; return 0; }
+    done
+    return 1
+}
+pointer_at() { [[ $(pointer_row) == "$1" ]]; }
+
 # Waits until the run log holds a line with the text; false when the game
 # ends first or the deadline passes.
 wait_log() {  # <scratch folder> <text>

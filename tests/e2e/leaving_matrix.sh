@@ -9,7 +9,7 @@
 # (as the exit steps save them), no scratch file left, the folder's lock free.
 # The runs go side by side.
 #
-# Usage: leaving_matrix.sh <program folder> <e2e_datafile tool> [state ...]
+# Usage: leaving_matrix.sh <program folder> <e2e_datafile tool> <e2e_screen_probe> [state ...]
 # States: main panel0 panel1 panel2 panel3 panel4 panel5 panel6 msgbox namebox
 #         loading freestyle paused arcade; all of them by default.
 # POMLETS_E2E_JOBS sets how many runs go at once (default 6).
@@ -18,7 +18,8 @@ set -uo pipefail
 
 program_dir=$(cd "$1" && pwd) || { echo "E2E FAILED: no program folder $1" >&2; exit 1; }
 datafile_tool=$2
-shift 2
+probe=$3
+shift 3
 states=("$@")
 (( ${#states[@]} )) || states=(main panel0 panel1 panel2 panel3 panel4 panel5 panel6 msgbox namebox loading
                               freestyle paused arcade)
@@ -158,7 +159,7 @@ run_case() {  # <state> <cause>
         return 1
     }
     wait_no_other() {
-        for _ in $(seq 1 200); do
+        for _ in $(seq 1 600); do
             [[ -z $(others) ]] && return 0
             sleep 0.1
         done
@@ -175,12 +176,9 @@ run_case() {  # <state> <cause>
     click_client() { xdotool mousemove --window "$main_window" "$1" $(($2 + menu_bar)) click 1; }
     # A menu of the menu bar (0 Game, 1 Options, 2 View) and its nth item.
     menu_item() {  # <menu> <item>
-        local popup="" i
-        for _ in 1 2 3 4 5; do
-            xdotool mousemove --window "$main_window" 20 $((menu_bar / 2)) click 1
-            popup=$(wait_other 5) && break
-        done
-        [[ -n $popup ]] || fail "the Game menu did not open"
+        local i
+        xdotool mousemove --window "$main_window" 20 $((menu_bar / 2)) click 1
+        wait_other 60 >/dev/null || fail "the Game menu did not open"
         for ((i = 0; i < $1; i++)); do xdotool key Right; done
         for ((i = 0; i < $2; i++)); do xdotool key Down; done
         xdotool key Return
@@ -188,26 +186,15 @@ run_case() {  # <state> <cause>
     }
     # Chooses the nth entry (0, 1 or 2) of the mode list on panel 0.
     choose_mode() {
-        local popup=""
-        for _ in 1 2 3 4 5 6; do
-            click_client 120 50
-            popup=$(wait_other 5) && break
-        done
-        [[ -n $popup ]] || fail "the mode list did not drop down"
-        # The list may still be settling where it drops down: its place is
-        # read again and the entry clicked again while it stays open.
-        local attempt
-        for attempt in 1 2 3; do
-            click_list_entry "$popup" "$1" 3
-            wait_no_other && return 0
-        done
-        fail "the mode list stayed open"
+        local popup
+        click_client 120 50
+        popup=$(wait_other 60) || fail "the mode list did not drop down"
+        click_list_entry "$popup" "$1" 3
+        wait_no_other || fail "the mode list stayed open"
     }
-    key_to_game() {  # <key>: one key-down, held a moment, to the game display
+    key_to_game() {  # <key>: one key pressed and let go, to the game display
         xdotool windowfocus --sync "$game_window" 2>/dev/null || xdotool windowfocus "$game_window" 2>/dev/null
-        xdotool keydown "$1"
-        sleep 0.15
-        xdotool keyup "$1"
+        xdotool key "$1"
     }
     start_game() {  # <mode entry>: Play from panel 0; sets game_window
         menu_item 0 1
@@ -254,23 +241,33 @@ run_case() {  # <state> <cause>
         wait_log "play - entering main loop" || fail "the game did not start"
         game_window=$(wait_window "Click to resume play" 30 visible) || fail "no game window"
         top=$game_window
-        [[ $state == paused ]] && key_to_game p
-        if [[ $state == namebox ]]; then
-            # Escape until the game has ended (a key may fall in the gate);
-            # no further key, which would go to the name box.
-            local box=""
-            for _ in $(seq 1 12); do
-                key_to_game Escape
-                wait_log "destroy - shutting down directx" 3 && break
+        if [[ $state == paused ]]; then
+            key_to_game p
+            for _ in $(seq 1 600); do
+                field_black && break
+                alive || fail "Pomlets ended before the pause"
+                sleep 0.1
             done
-            box=$(wait_other 30) || fail "no name box after Escape"
-            top=$box
+            field_black || fail "no pause screen after P"
+        fi
+        if [[ $state == namebox ]]; then
+            # The loop's first line has been seen: Escape past the gate ends
+            # the game.
+            past_key_gate
+            key_to_game Escape
+            wait_log "destroy - shutting down directx" || fail "the game did not end on Escape"
+            top=$(wait_other 60) || fail "no name box after Escape"
         fi
         ;;
     *) fail "unknown state" ;;
     esac
     alive || fail "Pomlets ended before the cause"
-    [[ $state == loading ]] || sleep 0.5  # the last input handled
+    # The last input handled: the program answers a ping to its window on top
+    # once it has taken every event that came before. The program held while
+    # loading answers nothing.
+    if [[ $state != loading ]]; then
+        "$probe" ping "$top" 60 || fail "the program did not answer a ping"
+    fi
     caused=yes
     touch "$work/before-cause"
     cp "$work/init/6095" "$work/before-cause.6095"
@@ -345,6 +342,7 @@ for state in "${states[@]}"; do
                 (run_case "$state" "$cause")
                 read -r _ _ outcome _ <"$results/$state.$cause" 2>/dev/null || outcome=missing
                 [[ $outcome == SETUP ]] || break
+                echo "note: tried again: $(cat "$results/$state.$cause")"
             done
         ) &
         running=$((running + 1))

@@ -27,15 +27,6 @@ trap 'rm -rf "$top"' EXIT
 # below the field, the score panel.
 regions=("1178 130 16 760" "840 930 220 50" "100 60 220 50")
 
-# Whether two mean colours ("r g b") differ by more than 24 in a channel.
-differs() {
-    local r g b R G B d
-    read -r r g b <<<"$1"
-    read -r R G B <<<"$2"
-    for d in $((r - R)) $((g - G)) $((b - B)); do (( d > 24 || d < -24 )) && return 0; done
-    return 1
-}
-
 # The names of the game's visible windows: a message box tells what went wrong.
 window_names() {
     local id
@@ -64,32 +55,37 @@ play_at_depth() {  # <depth> <folder>
     play_freestyle
     # The loading picture is on the screen while the first stage runs.
     wait_log "$work" "initVariables - erasing old variables" || fail "no loading screen: $(window_names)"
-    local loading now _ region
-    loading=$("$probe" mean ${regions[0]}) || fail "cannot read the screen"
     wait_log "$work" "play - entering main loop" || fail "no game started: $(window_names)"
     # The loop's frames replace it: the first on a background still black,
-    # the next ones on the field's.
-    field() { differs "$now" "$loading" && differs "$now" "0 0 0"; }
+    # the next ones on the field's, whose overlay is light grey along the
+    # field's right border, where the loading picture is dark. (On a busy
+    # machine the loading picture may be gone before the screen is read.)
+    local now _ region
+    field() {
+        local r g b
+        read -r r g b <<<"$now"
+        (( r > 64 && g > 64 && b > 64 ))
+    }
     for _ in $(seq 1 600); do
         now=$("$probe" mean ${regions[0]}) || fail "cannot read the screen"
         field && break
         alive "waiting for the field"
         sleep 0.1
     done
-    field || fail "the field did not show within 60 s: the screen shows $now, the loading screen showed $loading"
+    field || fail "the field did not show within 60 s: the screen shows $now"
     : >"$work/colours.txt"
     for region in "${regions[@]}"; do "$probe" mean $region >>"$work/colours.txt" || fail "cannot read the screen"; done
-    echo "$loading" >"$work/loading.txt"
     "$probe" shot "$work/screen.png" 2>/dev/null
-    # Escape ends the game, if it has not ended by itself meanwhile.
+    # Escape ends the game, if it has not ended by itself meanwhile. The game
+    # has taken no key yet and its field has shown: a key sent past the gate
+    # is taken.
     local game_window
     if game_window=$(wait_window "Click to resume play" 1 visible); then
-        xdotool windowfocus "$game_window" 2>/dev/null
-        for _ in $(seq 1 20); do
-            xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -q -x -e "$game_window" || break
-            xdotool key Escape
-            sleep 0.5
-        done
+        xdotool windowfocus --sync "$game_window" 2>/dev/null || xdotool windowfocus "$game_window" 2>/dev/null
+        past_key_gate
+        xdotool key Escape
+        game_off() { ! game_shows "$game_window"; }
+        await "the game did not end on Escape" game_off
     fi
     alive "after the game"
     exit 0

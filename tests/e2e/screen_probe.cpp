@@ -9,6 +9,9 @@
 //                                        around it: "mapped", "unmapped" or
 //                                        "decorated" (mapped with a title bar),
 //                                        each with the frame's size; then "gone"
+//   screen_probe ping <window id> <s>    sends the window's client a
+//                                        _NET_WM_PING and waits up to s seconds
+//                                        for its answer (status 0; 1 without)
 //
 // The display is the one DISPLAY names.
 // Qt before Xlib, whose macros (Status, Bool) Qt's headers do not survive.
@@ -16,10 +19,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/select.h>
 #include <vector>
 
 namespace {
@@ -165,11 +170,51 @@ int watchFrames(Display* display, Window named) {
     }
 }
 
+// A client answers a ping from its event loop, after every event that came
+// before it on its connection: the answer tells that the client has taken
+// them. It goes to the root window, with the masks of a window manager.
+int ping(Display* display, Window window, int seconds) {
+    XSetErrorHandler(ignoreErrors);
+    const Window root = DefaultRootWindow(display);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom pingAtom = XInternAtom(display, "_NET_WM_PING", False);
+    XSelectInput(display, root, StructureNotifyMask | SubstructureNotifyMask);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = protocols;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(pingAtom);
+    message.xclient.data.l[1] = CurrentTime;
+    message.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display, window, False, NoEventMask, &message);
+    XFlush(display);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        while (XPending(display)) {
+            XEvent e;
+            XNextEvent(display, &e);
+            if (e.type == ClientMessage && e.xclient.window == root && e.xclient.message_type == protocols &&
+                e.xclient.data.l[0] == static_cast<long>(pingAtom) && e.xclient.data.l[2] == static_cast<long>(window))
+                return 0;
+        }
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return 1;
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+        timeval wait{static_cast<time_t>(micros / 1000000), static_cast<suseconds_t>(micros % 1000000)};
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(ConnectionNumber(display), &readable);
+        select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &wait);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: screen_probe shot <file> | mean <x> <y> <w> <h> | frames <window id>\n");
+        std::fprintf(stderr, "usage: screen_probe shot <file> | mean <x> <y> <w> <h> | frames <window id> | "
+                             "ping <window id> <seconds>\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -203,6 +248,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "frames" && argc == 3) return watchFrames(display, std::strtoul(argv[2], nullptr, 0));
+    if (command == "ping" && argc == 4) return ping(display, std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]));
     std::fprintf(stderr, "screen_probe: unknown command\n");
     return 2;
 }

@@ -65,24 +65,21 @@ watch_pid=$!
 
 active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
-# Waits up to 60 s for a condition; false when it never holds.
-within_60s() {
-    for _ in $(seq 1 600); do
+# Waits up to that many seconds for a condition; false when it never holds.
+within() {  # <seconds> <command...>
+    local seconds=$1
+    shift
+    for _ in $(seq 1 $((seconds * 10))); do
         "$@" && return 0
         alive "waiting for: $*"
         sleep 0.1
     done
     return 1
 }
+within_60s() { within 60 "$@"; }
 game_back() { active "$game_window" && viewable "$game_window"; }
 game_gone() { ! active "$game_window"; }
-# The field as the screen shows it: black while paused, the game's colours otherwise.
-field_black() {
-    local r g b
-    read -r r g b < <("$probe" mean 112 140 1050 700)
-    (( r + g + b < 30 ))
-}
-field_shown() { ! field_black; }
+main_or_game_active() { active "$main_window" || active "$game_window"; }
 
 within_60s game_back || fail "the game window never had the focus"
 within_60s field_shown || fail "the field never showed"
@@ -102,12 +99,29 @@ for round in 1 2; do
                 focus) xdotool windowactivate "$main_window" 2>/dev/null || xdotool windowfocus "$main_window" ;;
             esac
             within_60s game_gone || fail "$out: the game kept the focus (round $round)"
-            case $back in
-                key) xdotool key space ;;
-                click-main) xdotool mousemove --window "$main_window" 120 $((200 + menu_bar)) click 1 ;;
-                click-game) xdotool mousemove 1270 1015 click 1 ;;
-            esac
-            within_60s game_back || fail "$out, then $back: the game did not come back (round $round)"
+            # The game answers a ping once it has read the events before it,
+            # the loss of its display among them.
+            "$probe" ping "$game_window" 60 || fail "$out: the game did not answer (round $round)"
+            # It takes a way back once it waits for its display, a moment
+            # after it has read the loss, which nothing shows: a key or a
+            # click that came sooner went to a window out of use, and is given
+            # again if the game is not back after a while.
+            for try in 1 2 3 4 5 6; do
+                (( try > 1 )) && echo "note: $out, then $back: the game not back yet, $back again"
+                case $back in
+                    key)
+                        # A key goes to the window with the focus: the main
+                        # window, once the window manager has given it that.
+                        within_60s main_or_game_active ||
+                            fail "$out: the main window did not get the focus (round $round)"
+                        game_back || xdotool key space
+                        ;;
+                    click-main) xdotool mousemove --window "$main_window" 120 $((200 + menu_bar)) click 1 ;;
+                    click-game) xdotool mousemove 1270 1015 click 1 ;;
+                esac
+                within 10 game_back && break
+            done
+            game_back || fail "$out, then $back: the game did not come back (round $round)"
             within_60s field_black || fail "$out, then $back: the game came back unpaused (round $round)"
             xdotool key p
             within_60s field_shown || fail "$out, then $back: P did not resume the game (round $round)"
@@ -118,12 +132,10 @@ for round in 1 2; do
 done
 
 # Escape ends the game; the window leaves the screen.
-for _ in $(seq 1 40); do
-    viewable "$game_window" || break
-    xdotool key Escape
-    sleep 0.5
-done
-viewable "$game_window" && fail "the game did not end on Escape"
+past_key_gate
+xdotool key Escape
+game_ended() { ! viewable "$game_window"; }
+within_60s game_ended || fail "the game did not end on Escape"
 alive "after the game"
 # The game window is destroyed once the display is given back; its frame log
 # then ends, and holds no moment with a title bar.

@@ -45,7 +45,11 @@ start_x_server() {  # <scratch folder> [screen, width x height x depth] [further
     shift $(( $# < 2 ? $# : 2 ))
     # -noreset: the server stays as it is when its last client goes, so that
     # the game never meets it resetting between the checks' client and its own.
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$folder/display.txt" >"$folder/xvfb.txt" 2>&1 &
+    # -nolisten unix: clients reach it on its abstract socket only, which goes
+    # with the server however it ends; a socket file in /tmp would stay when a
+    # test kills the server.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -nolisten unix -noreset "$@" \
+        3>"$folder/display.txt" >"$folder/xvfb.txt" 2>&1 &
     xvfb_pid=$!
     xvfb_log=$folder/xvfb.txt
     for _ in $(seq 1 100); do
@@ -64,6 +68,9 @@ start_x_server() {  # <scratch folder> [screen, width x height x depth] [further
         sleep 0.1
     done
     xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
+    # Qt's runtime folder, which it would otherwise make in /tmp and leave there.
+    export XDG_RUNTIME_DIR=$folder/runtime
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }
 
 # Clicks entry n (from 0) of a drop-down list that has just dropped down with
@@ -77,6 +84,29 @@ click_list_entry() {  # <list window> <entry> <entries>
     xdotool mousemove $((list_X + list_WIDTH / 4)) $((list_Y + list_HEIGHT * (2 * $2 + 1) / (2 * $3))) click 1
 }
 
+# What the screen shows of the game, read back by the screen probe (probe, set
+# by the sourcing script) from the 1280 x 1024 screen of start_x_server, which
+# shows the 1024 x 768 frame scaled by 1.25 below 32 black rows.
+#
+# The field: black while the game is paused (the pause screen), the game's
+# colours otherwise.
+field_brightness() {
+    local r g b
+    read -r r g b < <("$probe" mean 112 140 1050 700) && [[ -n $b ]] || return 1
+    echo $((r + g + b))
+}
+field_black() { local sum; sum=$(field_brightness) && (( sum < 30 )); }
+field_shown() { local sum; sum=$(field_brightness) && (( sum >= 30 )); }
+
+# The game takes a key at most once per 150 ms of its own clock, counted from
+# the last key it took (or from the start of its loop, or from a resume), and
+# drops a key that comes sooner. Once the test has seen what followed that
+# moment (the key's effect on the screen, the loop's first log line, the field
+# shown again), a key sent 200 ms later (the gate and a margin for the clock's
+# whole milliseconds) is taken. This waits for the game's clock, not for the
+# game to get on, which has been seen already.
+past_key_gate() { sleep 0.2; }
+
 # Whether the X server of start_x_server still runs; what it said if not.
 x_server_state() {
     kill -0 "$xvfb_pid" 2>/dev/null && { echo "the X server runs"; return; }
@@ -85,29 +115,42 @@ x_server_state() {
 
 # The running game's windows (game_pid), visible ones only.
 game_windows() { xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null; }
+# Whether that window of the game is visible.
+game_shows() { game_windows | grep -q -x -e "$1"; }
+
+# Answers a box of the game with Return and waits until it has gone (or the
+# game has ended): no key goes out while it closes, for another window to take.
+answer_box() {  # <box> <what, for messages>
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
+    xdotool key Return
+    for _ in $(seq 1 600); do
+        game_shows "$1" || return 0
+        kill -0 "$game_pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    fail "$2: a box did not close on Return"
+}
 
 # Waits for the started game's main window, answering every message box
 # before it with Return; sets main_window and start_boxes (the boxes
 # answered). The sourcing script's fail() ends the test.
 wait_main_window() {  # <what, for messages>
-    local id others
+    local id box
     main_window="" start_boxes=0
-    for _ in $(seq 1 300); do
+    for _ in $(seq 1 600); do
         kill -0 "$game_pid" 2>/dev/null || fail "$1: Pomlets ended during start-up ($(x_server_state))"
-        others=""
+        box=""
         for id in $(game_windows); do
             if [[ -z $main_window && $(xdotool getwindowname "$id" 2>/dev/null) == Pomlets ]] &&
                 xdotool getwindowgeometry "$id" | grep -q "Geometry: 241x"; then
                 main_window=$id
             elif [[ $id != "$main_window" ]]; then
-                others=$id
+                box=$id
             fi
         done
-        if [[ -n $others ]]; then
-            xdotool windowfocus --sync "$others" 2>/dev/null || xdotool windowfocus "$others" 2>/dev/null
-            xdotool key Return
+        if [[ -n $box ]]; then
+            answer_box "$box" "$1"
             start_boxes=$((start_boxes + 1))
-            sleep 0.5
             continue
         fi
         [[ -n $main_window ]] && return 0
@@ -116,24 +159,41 @@ wait_main_window() {  # <what, for messages>
     fail "$1: the main window did not appear"
 }
 
+# A visible window of the game other than the main window and the one given;
+# its id. False when there is none.
+other_window() {  # [window left out]
+    local id
+    for id in $(game_windows); do
+        [[ $id == "$main_window" || $id == "${1:-}" ]] && continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+
 # Game > Quit in the main window, then waits for the game to end, answering
-# any box at exit with Return; sets quit_boxes (the boxes answered).
+# any box at exit with Return; sets quit_boxes (the boxes answered). The Game
+# menu is a window of the game too, and no box: it is left out.
 quit_from_menu() {  # <what, for messages>
-    local id height menu_bar
+    local height menu_bar menu="" box
     quit_boxes=0
-    sleep 1
     read -r height < <(xdotool getwindowgeometry --shell "$main_window" | awk -F= '/HEIGHT/{print $2}')
     menu_bar=$((height - 345))
     xdotool mousemove --window "$main_window" 20 $((menu_bar / 2)) click 1
-    sleep 0.5
+    for _ in $(seq 1 600); do
+        menu=$(other_window) && break
+        kill -0 "$game_pid" 2>/dev/null || fail "$1: Pomlets ended before its Game menu opened"
+        sleep 0.1
+    done
+    [[ -n $menu ]] || fail "$1: the Game menu did not open"
     xdotool key Down Down Return
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 600); do
         kill -0 "$game_pid" 2>/dev/null || break
-        for id in $(game_windows); do
-            [[ $id == "$main_window" ]] && continue
-            xdotool windowfocus "$id" 2>/dev/null && xdotool key Return
+        if box=$(other_window "$menu"); then
+            answer_box "$box" "$1"
             quit_boxes=$((quit_boxes + 1))
-        done
+            continue
+        fi
         sleep 0.1
     done
     kill -0 "$game_pid" 2>/dev/null && fail "$1: Pomlets did not end on Game > Quit"
@@ -160,7 +220,7 @@ prepare_player_session() {  # <program folder>
     [[ ${#as_player[@]} -gt 0 ]] && chown -R "$player_uid:$player_gid" "$work"
     start_x_server "$work"
     unset QT_QPA_PLATFORM SDL_VIDEODRIVER
-    export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=$work/runtime
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+    # Qt's runtime folder (start_x_server's) is the player's.
     [[ ${#as_player[@]} -gt 0 ]] && chown "$player_uid:$player_gid" "$XDG_RUNTIME_DIR"
 }

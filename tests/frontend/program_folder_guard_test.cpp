@@ -239,9 +239,8 @@ TEST_F(ProgramFolderGuardTest, FolderNamedLikeTheLogIsToldAsAFolderInTheWay) {
 }
 
 // In a process of its own, with the file-size signal as a fresh program has
-// it: the program must ignore it itself. The process ends without the
-// fixture's tear-down, so it removes its own copy of the folder first.
-void underFileSizeLimit(rlim_t bytes, std::unique_ptr<TempProgramFolder>& folder, const std::function<void()>& run) {
+// it: the program must ignore it itself.
+void underFileSizeLimit(rlim_t bytes, const std::function<void()>& run) {
     std::signal(SIGXFSZ, SIG_DFL);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
@@ -253,13 +252,12 @@ void underFileSizeLimit(rlim_t bytes, std::unique_ptr<TempProgramFolder>& folder
     for (const auto& box : shownBoxes()) std::fprintf(stderr, "box: %s\n", box.text.c_str());
     std::fflush(stderr);
     resetProgramState();
-    folder.reset();
     std::_Exit(0);
 }
 
 TEST_F(ProgramFolderGuardTest, FileSizeLimitAtStartUpIsToldNotFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(underFileSizeLimit(0, folder,
+    EXPECT_EXIT(underFileSizeLimit(0,
                                    [] {
                                        if (loadFMain()) std::fprintf(stderr, "started\n");
                                    }),
@@ -271,7 +269,7 @@ TEST_F(ProgramFolderGuardTest, FileSizeLimitAtStartUpIsToldNotFatal) {
 
 TEST_F(ProgramFolderGuardTest, FileSizeLimitDuringASaveLosesNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(underFileSizeLimit(RLIM_INFINITY, folder,
+    EXPECT_EXIT(underFileSizeLimit(RLIM_INFINITY,
                                    [this] {
                                        if (!loadFMain()) return;
                                        const auto table = linesOfFile(folder->file("init/6095"));

@@ -1,5 +1,6 @@
 #include "support/program_folder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,12 +15,56 @@ namespace fs = std::filesystem;
 
 namespace pomlets::testing {
 
+namespace {
+
+// Every scratch folder of a test program lies in one folder of the program's
+// own for each storage, made at the first use and removed with all it holds
+// when the program ends. A death test's child (the program started again, or
+// a fork) ends without its destructors: it makes its folders in the same
+// place, named to it in the environment, and the test program removes them.
+class ScratchRoot {
+public:
+    ScratchRoot(fs::path base, const char* variable) {
+        if (const char* inherited = std::getenv(variable); inherited && *inherited) {
+            path_ = inherited;
+            return;
+        }
+        std::string pattern = (base / "pomlets-tests-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make the tests' scratch folder");
+        path_ = pattern;
+        owner_ = ::getpid();
+        ::setenv(variable, path_.c_str(), 1);
+    }
+    ~ScratchRoot() {
+        if (owner_ != ::getpid()) return;
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchRoot(const ScratchRoot&) = delete;
+    ScratchRoot& operator=(const ScratchRoot&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+    pid_t owner_ = 0;
+};
+
+fs::path memoryBase() {
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
+} // namespace
+
 fs::path scratchBase(Storage storage) {
     if (storage == Storage::Memory) {
-        std::error_code ec;
-        if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+        static const ScratchRoot memory(memoryBase(), "POMLETS_TEST_SCRATCH_MEMORY");
+        return memory.path();
     }
-    return fs::temp_directory_path();
+    static const ScratchRoot disk(fs::temp_directory_path(), "POMLETS_TEST_SCRATCH_DISK");
+    return disk.path();
 }
 
 TempProgramFolder::TempProgramFolder(Storage storage, const std::string& prefix) : previous_(programFolder()) {

@@ -14,7 +14,10 @@ namespace pomlets::testing {
 // (a save killed midway, a full disk).
 enum class Storage { Memory, Disk };
 
-// The folder that scratch folders of that storage are made in.
+// The folder that scratch folders of that storage are made in: one of the
+// test program's own, removed with all it holds when the program ends, so that
+// the folders of a death test's child, which ends without its destructors, go
+// too.
 std::filesystem::path scratchBase(Storage storage = Storage::Memory);
 
 class TempProgramFolder {
