@@ -265,6 +265,10 @@ void run(Mode mode) {
         endGame = true;
         return;
     }
+    // Every event of the game passes through this loop: from the moment it
+    // reads that the display is lost, input in the program's other windows
+    // brings the game window back, before the pause as during it.
+    const BringBackOnInput wayBack(fConsole().window());
     LoopTimes times;
     BackgroundCache background;
     setUp(mode, times);

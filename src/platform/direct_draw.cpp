@@ -101,7 +101,7 @@ SurfaceRef DirectDraw7::CreateSurfaceFromFile(const std::string& path, DDSURFACE
 
 int32_t DirectDraw7::TestCooperativeLevel() const {
     if (!window_) return 0;
-    if (window_->isMinimised() || (window_->hadFocus() && !window_->hasFocus())) return DDERR_NOEXCLUSIVEMODE;
+    if (window_->displayLost()) return DDERR_NOEXCLUSIVEMODE;
     return 0;
 }
 

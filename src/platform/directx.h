@@ -144,6 +144,8 @@ public:
     bool hasFocus() const;
     bool isMinimised() const;
     bool hadFocus() const;
+    // The display is lost: the window is minimised, or lost the focus it had.
+    bool displayLost() const;
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }

@@ -151,6 +151,7 @@ void GameWindow::destroyWindow() {
 }
 
 bool GameWindow::hasFocus() const { return impl_->focused; }
+bool GameWindow::displayLost() const { return isMinimised() || (hadFocus() && !hasFocus()); }
 
 bool GameWindow::isMinimised() const { return impl_->minimised; }
 

@@ -177,14 +177,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::KeyPress:
-            // Taken here: the window it went to is out of use meanwhile.
-            if (window_ && window_->exists()) window_->restore();
-            return true;
-        default: return QObject::eventFilter(watched, event);
-        }
+        const bool input = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
+        if (!input || !window_ || !window_->exists() || !window_->displayLost())
+            return QObject::eventFilter(watched, event);
+        // Taken here: the window it went to is out of use meanwhile.
+        window_->restore();
+        return true;
     }
 
 private:

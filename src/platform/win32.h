@@ -38,8 +38,11 @@ void processPendingEvents();
 
 // While it lives, a click or a key in any other window of the program (the
 // main window, greyed out during a game) brings the game window back to the
-// front with the focus: the way back to a game whose window a window manager
-// minimised, or that another window took the focus from.
+// front with the focus whenever the window's display is lost: the way back to
+// a game whose window a window manager minimised, or that another window took
+// the focus from. It is taken from the moment the loss is read, so the input
+// that comes before the game has paused is not lost either. While the window
+// holds its display, input goes where it went.
 class BringBackOnInput {
 public:
     explicit BringBackOnInput(GameWindow* window);

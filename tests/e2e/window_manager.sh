@@ -100,28 +100,21 @@ for round in 1 2; do
             esac
             within_60s game_gone || fail "$out: the game kept the focus (round $round)"
             # The game answers a ping once it has read the events before it,
-            # the loss of its display among them.
+            # the loss of its display among them; from then on a way back is
+            # taken.
             "$probe" ping "$game_window" 60 || fail "$out: the game did not answer (round $round)"
-            # It takes a way back once it waits for its display, a moment
-            # after it has read the loss, which nothing shows: a key or a
-            # click that came sooner went to a window out of use, and is given
-            # again if the game is not back after a while.
-            for try in 1 2 3 4 5 6; do
-                (( try > 1 )) && echo "note: $out, then $back: the game not back yet, $back again"
-                case $back in
-                    key)
-                        # A key goes to the window with the focus: the main
-                        # window, once the window manager has given it that.
-                        within_60s main_or_game_active ||
-                            fail "$out: the main window did not get the focus (round $round)"
-                        game_back || xdotool key space
-                        ;;
-                    click-main) xdotool mousemove --window "$main_window" 120 $((200 + menu_bar)) click 1 ;;
-                    click-game) xdotool mousemove 1270 1015 click 1 ;;
-                esac
-                within 10 game_back && break
-            done
-            game_back || fail "$out, then $back: the game did not come back (round $round)"
+            case $back in
+                key)
+                    # A key goes to the window with the focus: the main
+                    # window, once the window manager has given it that.
+                    within_60s main_or_game_active ||
+                        fail "$out: the main window did not get the focus (round $round)"
+                    game_back || xdotool key space
+                    ;;
+                click-main) xdotool mousemove --window "$main_window" 120 $((200 + menu_bar)) click 1 ;;
+                click-game) xdotool mousemove 1270 1015 click 1 ;;
+            esac
+            within_60s game_back || fail "$out, then $back: the game did not come back (round $round)"
             within_60s field_black || fail "$out, then $back: the game came back unpaused (round $round)"
             xdotool key p
             within_60s field_shown || fail "$out, then $back: P did not resume the game (round $round)"

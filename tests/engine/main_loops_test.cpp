@@ -254,17 +254,24 @@ TEST(FreestyleLoop, PauseLeavesEveryTimerWhereItWas) {
 // Losing the display (another window has the focus, or the window manager
 // minimised the game window) pauses the game. The game does not put its window
 // out of the way itself, and a click or a key in the program's other windows
-// (the main window, greyed out) brings a minimised one back; once it has the
-// focus again the pause screen shows.
+// (the main window, greyed out) brings a minimised one back, whether it comes
+// during the pause or at once, before the game has paused; once the window has
+// the focus again the pause screen shows. While the game holds its display,
+// input in the other windows goes to them.
 TEST(FreestyleLoop, LostDisplayPausesUntilAClickOrAKeyBringsTheWindowBack) {
+    struct OtherWindow : QWidget {
+        int inputs = 0;
+        void keyPressEvent(QKeyEvent*) override { ++inputs; }
+        void mousePressEvent(QMouseEvent*) override { ++inputs; }
+    };
     const struct {
         const char* what;
-        bool minimised, key;
+        bool minimised, key, atOnce;
     } cases[] = {
-        {"focus lost, a click", false, false},
-        {"focus lost, a key", false, true},
-        {"minimised, a click", true, false},
-        {"minimised, a key", true, true},
+        {"focus lost, a click", false, false, false},  {"focus lost, a key", false, true, false},
+        {"minimised, a click", true, false, false},    {"minimised, a key", true, true, false},
+        {"focus lost, a click at once", false, false, true}, {"focus lost, a key at once", false, true, true},
+        {"minimised, a click at once", true, false, true},   {"minimised, a key at once", true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,33 +279,45 @@ TEST(FreestyleLoop, LostDisplayPausesUntilAClickOrAKeyBringsTheWindowBack) {
         GameWindow* window = fConsole().window();
         ASSERT_NE(window, nullptr);
         simulateFocus(*window, true);
-        QWidget other;
+        OtherWindow other;
+        auto input = [&] {
+            if (c.key) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+                QCoreApplication::sendEvent(&other, &press);
+            } else {
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&other, &press);
+            }
+        };
         enum { playing, lost, back, done } phase = playing;
-        int waitPasses = 0;
+        int waitPasses = 0, inputsWhilePlaying = 0;
         bool movedByTheGame = false, broughtBack = false, pauseScreenAfter = false;
+        auto bringBack = [&] {
+            input();
+            broughtBack = !window->isMinimised();
+        };
         EveryPass pass([&] {
             switch (phase) {
             case playing:
+                if (gameTime() == start + 500) {
+                    input();
+                    inputsWhilePlaying = other.inputs;
+                }
                 if (gameTime() == start + 1000) {
                     simulateFocus(*window, false);
                     if (c.minimised) simulateMinimised(*window, true);
+                    if (c.atOnce) bringBack();
                     phase = lost;
                 }
                 advanceClock(1);
                 break;
             case lost:
                 if (!paused) break;
-                if (window->isMinimised() != c.minimised) movedByTheGame = true;
+                if (!c.atOnce && window->isMinimised() != c.minimised) movedByTheGame = true;
                 if (++waitPasses < 20) break;
-                if (c.key) {
-                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
-                    QCoreApplication::sendEvent(&other, &press);
-                } else {
-                    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                                      Qt::LeftButton, Qt::NoModifier);
-                    QCoreApplication::sendEvent(&other, &press);
-                }
-                broughtBack = !window->isMinimised();
+                if (!c.atOnce) bringBack();
+                if (!broughtBack) simulateMinimised(*window, false);  // so that the game goes on, to fail below
                 simulateFocus(*window, true);
                 clearDrawnTexts(*backBuffer);
                 phase = back;
@@ -316,6 +335,8 @@ TEST(FreestyleLoop, LostDisplayPausesUntilAClickOrAKeyBringsTheWindowBack) {
             }
         });
         playFreestyle();
+        EXPECT_EQ(inputsWhilePlaying, 1) << "input while the game holds its display";
+        EXPECT_EQ(other.inputs, 1) << "the way back is taken, not passed on";
         EXPECT_EQ(waitPasses, 20);
         EXPECT_FALSE(movedByTheGame);
         EXPECT_TRUE(broughtBack);
