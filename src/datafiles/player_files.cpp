@@ -1,4 +1,5 @@
 #include "datafiles/player_files.h"
+#include "datafiles/player_files_internal.h"
 
 #include <algorithm>
 #include <array>

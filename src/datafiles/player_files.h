@@ -22,9 +22,6 @@ void loadHighScores();
 // Writes highScores: one line "score,name" an entry, merged with what the
 // file holds where it could not be read before.
 void saveHighScores();
-// The places of highScores that hold an entry (10 unless lines of the file
-// could not be read); a new score may take the first free place.
-size_t highScoresInUse();
 // The place a score enters: before the first entry it equals or beats, else
 // the first free place; 10 when it enters nowhere.
 size_t highScorePlace(int32_t score);
@@ -44,8 +41,6 @@ void saveProfile();
 // The theme that the program chose by itself in place of one it could not
 // show: no change of the player's, so it is not written over the file's.
 void keepThemeAsRead();
-// Forgets what the last loads of both files read, as at program start.
-void forgetPlayerFileReadings();
 
 // The high-score list box line of entry i (0 to 9):
 // "01.    5200   \tname" ... "10.    0   \tname"; a free place shows its label only.

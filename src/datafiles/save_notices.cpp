@@ -1,4 +1,5 @@
 #include "datafiles/save_notices.h"
+#include "datafiles/save_notices_internal.h"
 
 #include <map>
 #include <string>

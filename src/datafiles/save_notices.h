@@ -15,7 +15,5 @@ bool saveTelling(PlayerFile file, const std::function<void()>& save);
 // and the player chooses to try again or to quit without saving. Returns
 // whether it saved.
 bool saveAtQuit(PlayerFile file, const std::function<void()>& save);
-// Forgets what was told, as at program start.
-void forgetSaveNotices();
 
 } // namespace pomlets

@@ -1,4 +1,5 @@
 #include "frontend/secondary_windows.h"
+#include "frontend/secondary_windows_internal.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -57,11 +57,6 @@ public:
     FControls();
 };
 
-// The open windows, or nullptr while a window is closed.
-FSplash* fSplash();
-FPieces* fPieces();
-FControls* fControls();
-
 // Show the window: make it when it is not open, otherwise show the same one
 // again and bring it to the front. Return at once.
 FSplash& showFSplash();

@@ -7,6 +7,7 @@
 #include "datafiles/damaged_files.h"
 #include "datafiles/log.h"
 #include "datafiles/player_files.h"
+#include "datafiles/player_files_internal.h"
 #include "support/full_disk.h"
 #include "support/text_lines.h"
 

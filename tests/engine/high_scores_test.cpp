@@ -9,6 +9,7 @@
 #include "datafiles/level_list.h"
 #include "datafiles/player_files.h"
 #include "datafiles/save_notices.h"
+#include "datafiles/save_notices_internal.h"
 #include "datafiles/scrambler.h"
 #include "engine/high_scores.h"
 #include "frontend/fmain.h"

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "datafiles/player_files.h"
+#include "datafiles/player_files_internal.h"
 #include "display/game_window.h"
 #include "engine/field.h"
 #include "frontend_fixture.h"

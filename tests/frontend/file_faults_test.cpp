@@ -19,7 +19,9 @@
 
 #include "common/brains.h"
 #include "datafiles/player_files.h"
+#include "datafiles/player_files_internal.h"
 #include "datafiles/save_notices.h"
+#include "datafiles/save_notices_internal.h"
 #include "datafiles/scrambler.h"
 #include "engine/high_scores.h"
 #include "frontend_fixture.h"

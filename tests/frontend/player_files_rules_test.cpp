@@ -13,7 +13,9 @@
 
 #include "datafiles/damaged_files.h"
 #include "datafiles/player_files.h"
+#include "datafiles/player_files_internal.h"
 #include "datafiles/save_notices.h"
+#include "datafiles/save_notices_internal.h"
 #include "datafiles/scrambler.h"
 #include "platform/file_calls.h"
 #include "engine/high_scores.h"

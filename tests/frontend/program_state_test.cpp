@@ -9,7 +9,7 @@
 #include "display/game_window.h"
 #include "frontend/fmain.h"
 #include "frontend/message_box.h"
-#include "frontend/secondary_windows.h"
+#include "frontend/secondary_windows_internal.h"
 #include "platform/directx.h"
 #include "platform/runtime.h"
 #include "platform/win32.h"

@@ -2,6 +2,7 @@
 #include <QFontInfo>
 #include <QScrollBar>
 
+#include "frontend/secondary_windows_internal.h"
 #include "frontend/window_layout.h"
 #include "frontend_fixture.h"
 

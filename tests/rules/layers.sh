@@ -2,7 +2,8 @@
 # The includes of src/ follow the layer table of ARCHITECTURE.md: a file of a
 # layer includes only what its row's "may include" cell names in backticks (a
 # folder such as `src/display` for all of its headers, or one header such as
-# `frontend/fmain.h`), besides the headers of its own folder; and only the
+# `frontend/fmain.h`), besides the headers of its own folder; a folder's
+# internal headers (*_internal.h) only its own files include; and only the
 # platform includes SDL.
 #
 # Usage: layers.sh <source root>
@@ -43,6 +44,11 @@ for dir in "$root"/src/*/; do
             layer=${included%%/*}
             [[ $layer == "$folder" ]] && continue
             [[ -d $root/src/$layer ]] || continue  # not a header of the game
+            if [[ $included == *_internal.h ]]; then
+                echo "$relative includes $included, an internal header of another folder"
+                found=$((found + 1))
+                continue
+            fi
             [[ $allowed == *" src/$layer "* || $allowed == *" $included "* ]] && continue
             echo "$relative includes $included, which the $folder row of ARCHITECTURE.md does not allow"
             found=$((found + 1))

@@ -2,7 +2,9 @@
 # The game's headers declare what the game calls. What the tests need of the
 # platform they reach through their own port (tests/support/platform_port.h),
 # which reaches the platform's internals through its internal headers
-# (src/platform/*_internal.h).
+# (src/platform/*_internal.h); what they need of another layer's internals
+# that layer's internal headers declare (src/<layer>/*_internal.h), which no
+# other layer includes.
 #
 # Two rules:
 # - no header of src/ holds a declaration marked as one for the tests
@@ -10,8 +12,8 @@
 # - every function that the game's libraries define out of line is called by
 #   the game: some object of the libraries or the program's main refers to it
 #   (a relocation naming it). A function that nothing of the game refers to is
-#   either declared only in an internal header of src/platform, or named in the
-#   list below with its reason. A name on the list that the game calls again,
+#   either declared only in internal headers, or named in the list below with
+#   its reason. A name on the list that the game calls again,
 #   that is gone or that only an internal header declares fails too, so that
 #   the list stays true.
 # A call inside the function's own file that the compiler inlined leaves no
@@ -42,12 +44,6 @@ pomlets::machineClock()	the machine's clock, for a clock that runs on from it
 pomlets::restoreStartValues()	every variable back to its start: the tests' reset
 pomlets::FMain::mLanguage_Click()	an event procedure of the main window that no control bears, kept by its name
 pomlets::TextFile::TextFile(pomlets::TextFile&&)	a file moves with its handle, as it is assigned
-pomlets::highScoresInUse()	read by the tests: the places of the high-score table in use
-pomlets::forgetSaveNotices()	put back by the tests mid-test: the save failures told
-pomlets::forgetPlayerFileReadings()	put back by the tests mid-test: what the player's files read
-pomlets::fSplash()	read by the tests: the window open, or none
-pomlets::fPieces()	read by the tests: the window open, or none
-pomlets::fControls()	read by the tests: the window open, or none
 EOF
 )
 
@@ -87,8 +83,8 @@ needReason=""
 while IFS= read -r function; do
     [[ -n $function ]] || continue
     headers=$(declaredIn "$function")
-    if [[ -n $headers && -z $(tr ' ' '\n' <<<"$headers" | grep -vE '^src/platform/[a-z0-9_]+_internal\.h$') ]]; then
-        continue  # the platform's internals, for the tests' port
+    if [[ -n $headers && -z $(tr ' ' '\n' <<<"$headers" | grep -vE '^src/[a-z]+/[a-z0-9_]+_internal\.h$') ]]; then
+        continue  # a layer's internals, for the tests
     fi
     needReason+="$function"$'\n'
     grep -qxF "$function" <(cut -f1 <<<"$allowed") && continue
@@ -103,7 +99,7 @@ while IFS=$'\t' read -r function why; do
 done <<<"$allowed"
 
 if ((found > 0)); then
-    echo "$found finding(s): the game's headers declare what the game calls; the tests' own needs go to tests/support/platform_port.h" >&2
+    echo "$found finding(s): the game's headers declare what the game calls; the tests' own needs go to tests/support/platform_port.h or a layer's internal header" >&2
     exit 1
 fi
 echo "every function of the game's headers is called by the game, but the $(wc -l <<<"$allowed") listed with their reasons"
