@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "common/brains.h"
@@ -255,26 +256,28 @@ TEST(FreestyleLoop, PauseLeavesEveryTimerWhereItWas) {
 // minimised the game window) pauses the game. The game does not put its window
 // out of the way itself, and a click or a key in the program's other windows
 // (the main window, greyed out) brings a minimised one back, whether it comes
-// during the pause or at once, before the game has paused; once the window has
-// the focus again the pause screen shows. While the game holds its display,
-// input in the other windows goes to them.
+// during the pause or at once, before the game has paused, and whether the
+// game was playing or already paused with P; once the window has the focus
+// again the pause screen shows. While the game holds its display, input in the
+// other windows goes to them.
 TEST(FreestyleLoop, LostDisplayPausesUntilAClickOrAKeyBringsTheWindowBack) {
     struct OtherWindow : QWidget {
         int inputs = 0;
         void keyPressEvent(QKeyEvent*) override { ++inputs; }
         void mousePressEvent(QMouseEvent*) override { ++inputs; }
     };
-    const struct {
-        const char* what;
-        bool minimised, key, atOnce;
-    } cases[] = {
-        {"focus lost, a click", false, false, false},  {"focus lost, a key", false, true, false},
-        {"minimised, a click", true, false, false},    {"minimised, a key", true, true, false},
-        {"focus lost, a click at once", false, false, true}, {"focus lost, a key at once", false, true, true},
-        {"minimised, a click at once", true, false, true},   {"minimised, a key at once", true, true, true},
+    struct Case {
+        bool pausedFirst, minimised, key, atOnce;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    std::vector<Case> cases;
+    for (bool pausedFirst : {false, true})
+        for (bool minimised : {false, true})
+            for (bool key : {false, true})
+                for (bool atOnce : {false, true}) cases.push_back({pausedFirst, minimised, key, atOnce});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pausedFirst ? "paused with P, " : "playing, ") +
+                     (c.minimised ? "minimised, " : "focus lost, ") + (c.key ? "a key" : "a click") +
+                     (c.atOnce ? " at once" : " during the pause"));
         GameSession game;
         GameWindow* window = fConsole().window();
         ASSERT_NE(window, nullptr);
@@ -290,12 +293,18 @@ TEST(FreestyleLoop, LostDisplayPausesUntilAClickOrAKeyBringsTheWindowBack) {
                 QCoreApplication::sendEvent(&other, &press);
             }
         };
-        enum { playing, lost, back, done } phase = playing;
+        enum { playing, pausing, lost, back, done } phase = playing;
         int waitPasses = 0, inputsWhilePlaying = 0;
         bool movedByTheGame = false, broughtBack = false, pauseScreenAfter = false;
         auto bringBack = [&] {
             input();
             broughtBack = !window->isMinimised();
+        };
+        auto lose = [&] {
+            simulateFocus(*window, false);
+            if (c.minimised) simulateMinimised(*window, true);
+            if (c.atOnce) bringBack();
+            phase = lost;
         };
         EveryPass pass([&] {
             switch (phase) {
@@ -305,12 +314,17 @@ TEST(FreestyleLoop, LostDisplayPausesUntilAClickOrAKeyBringsTheWindowBack) {
                     inputsWhilePlaying = other.inputs;
                 }
                 if (gameTime() == start + 1000) {
-                    simulateFocus(*window, false);
-                    if (c.minimised) simulateMinimised(*window, true);
-                    if (c.atOnce) bringBack();
-                    phase = lost;
+                    if (c.pausedFirst) {
+                        tapKey(dik::P);
+                        phase = pausing;
+                    } else {
+                        lose();
+                    }
                 }
                 advanceClock(1);
+                break;
+            case pausing:
+                if (paused) lose();
                 break;
             case lost:
                 if (!paused) break;
