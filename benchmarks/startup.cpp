@@ -13,7 +13,7 @@
 #include "datafiles/log.h"
 #include "display/game_window.h"
 #include "frontend/fmain.h"
-#include "frontend/message_box.h"
+#include "frontend/message_box_internal.h"
 #include "frontend/startup.h"
 #include "platform/runtime.h"
 #include "headless_main.h"

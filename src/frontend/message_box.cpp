@@ -1,4 +1,5 @@
 #include "frontend/message_box.h"
+#include "frontend/message_box_internal.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,4 +1,5 @@
 #include "platform/file_calls.h"
+#include "platform/file_calls_internal.h"
 
 #include <cerrno>
 #include <cstring>

@@ -30,8 +30,6 @@ struct FileCalls {
 
 // The table the file layer calls through.
 FileCalls& fileCalls();
-// The system's own calls, as the table holds them at program start.
-const FileCalls& systemFileCalls();
 
 // A stream for writing over an open descriptor, whose writes and close go
 // through fileCalls(). Writing goes on after a short write; a write that

@@ -1,4 +1,5 @@
 #include "platform/platform_calls.h"
+#include "platform/platform_calls_internal.h"
 
 #include <QProcess>
 #include <QStringList>

@@ -36,7 +36,5 @@ struct PlatformCalls {
 
 // The table the platform calls through.
 PlatformCalls& platformCalls();
-// The real entries, as the table holds them at program start.
-const PlatformCalls& systemPlatformCalls();
 
 } // namespace pomlets

@@ -1,4 +1,5 @@
 #include "platform/start_values.h"
+#include "platform/start_values_internal.h"
 
 #include <utility>
 

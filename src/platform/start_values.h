@@ -6,7 +6,7 @@
 //     inline int32_t score = 0;
 //     POMLETS_RESTORED_IN(sharedState(), score);
 //
-// restoreStartValues() puts back every group, so a test starts where the
+// restoreStartValues() (start_values_internal.h) puts back every group, so a test starts where the
 // program starts. A variable that stands for something the program holds (an
 // open file, a lock) names the call that gives it back instead, and one that
 // must not be put back (a cache, what follows a device) says why. A check of
@@ -45,11 +45,6 @@ private:
 
 // The group of the variables no other group names.
 StartValues& programState();
-// The whole program back to its start: every give-back call of every group,
-// the last added first, as objects are destroyed in the reverse order of
-// their making (so the windows made while the program ran go before the log
-// opened at its start), then every variable of every group.
-void restoreStartValues();
 
 // What every mark below is: made out of line, so that the compiler keeps each
 // mark in the built libraries, where the check finds it beside its variable.

@@ -1,6 +1,7 @@
 // The machine's clock and its wait, and the tick count read from the clock in
 // use.
 #include "platform/tick_clock.h"
+#include "platform/tick_clock_internal.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -32,12 +32,8 @@ public:
     virtual void sleepUntil(int64_t until) = 0;
 };
 
-// The clock in use: the machine's, unless another was put in its place.
+// The clock in use: the machine's, unless another was put in its place
+// (tick_clock_internal.h).
 TickClock& tickClock();
-// The machine's steady clock, counting from the program's start.
-TickClock& machineClock();
-// Puts a clock in place of the machine's; nullptr gives the machine's back.
-// The clock must live until it is replaced.
-void useTickClock(TickClock* clock);
 
 } // namespace pomlets

@@ -13,7 +13,7 @@
 #include "datafiles/scrambler.h"
 #include "engine/high_scores.h"
 #include "frontend/fmain.h"
-#include "frontend/message_box.h"
+#include "frontend/message_box_internal.h"
 #include "platform/runtime.h"
 #include "support/file_faults.h"
 #include "support/program_folder.h"

@@ -15,7 +15,7 @@
 #include "datafiles/scrambler.h"
 #include "display/game_window.h"
 #include "frontend/fmain.h"
-#include "frontend/message_box.h"
+#include "frontend/message_box_internal.h"
 #include "frontend/secondary_windows.h"
 #include "frontend/startup.h"
 #include "platform/directx.h"

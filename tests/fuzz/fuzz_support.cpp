@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "datafiles/scrambler.h"
-#include "frontend/message_box.h"
+#include "frontend/message_box_internal.h"
 #include "frontend/startup.h"
 #include "support/platform_port.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/start_values.h"
+#include "platform/start_values_internal.h"
 
 namespace pomlets {
 namespace {

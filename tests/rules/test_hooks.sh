@@ -35,13 +35,6 @@ set -- "${objects[@]}"
 
 # Functions of the game that nothing of the game calls, and why each stays.
 allowed=$(cat <<'EOF'
-pomlets::boxCalls()	the box table, which whatever stands in for the player fills
-pomlets::dialogBoxCalls()	the box table's real entries, for a stand-in to fall back on
-pomlets::systemFileCalls()	the file-call table's real entries, for a stand-in to fall back on
-pomlets::systemPlatformCalls()	the platform table's real entries, for a stand-in to fall back on
-pomlets::useTickClock(pomlets::TickClock*)	the clock in the machine's place, for a clock that a test moves
-pomlets::machineClock()	the machine's clock, for a clock that runs on from it
-pomlets::restoreStartValues()	every variable back to its start: the tests' reset
 pomlets::FMain::mLanguage_Click()	an event procedure of the main window that no control bears, kept by its name
 pomlets::TextFile::TextFile(pomlets::TextFile&&)	a file moves with its handle, as it is assigned
 EOF
@@ -73,10 +66,13 @@ uncalled=$(comm -23 <(echo "$defined") <(echo "$called") | sed -E 's/([CD])xE/\1
     sed -E 's/\[abi:[^]]*\]//g' | grep '^pomlets::' | sort -u)
 
 # The headers that declare a function: a name followed by "(" at a declaration.
+# A comment declares nothing, nor does a friend declaration, which grants a
+# class's access.
 declaredIn() {
     local name=${1%%(*}
     name=${name##*::}
-    grep -rlE "(^|[^[:alnum:]_.>])~?${name}\(" "$root/src" --include='*.h' | sed "s|^$root/||" | sort | paste -sd ' '
+    grep -rnE "(^|[^[:alnum:]_.>])~?${name}\(" "$root/src" --include='*.h' |
+        grep -vE '^[^:]+:[0-9]+:[[:space:]]*(//|friend[[:space:]])' | cut -d: -f1 | sed "s|^$root/||" | sort -u | paste -sd ' '
 }
 
 needReason=""

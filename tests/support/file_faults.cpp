@@ -5,7 +5,7 @@
 #include <set>
 #include <unistd.h>
 
-#include "platform/file_calls.h"
+#include "platform/file_calls_internal.h"
 
 namespace pomlets::testing {
 

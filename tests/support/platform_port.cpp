@@ -7,11 +7,11 @@
 #include "datafiles/scrambler.h"
 #include "display/game_window.h"
 #include "platform/file_calls.h"
-#include "platform/platform_calls.h"
+#include "platform/platform_calls_internal.h"
 #include "platform/runtime.h"
 #include "platform/runtime_internal.h"
 #include "platform/sdl_internal.h"
-#include "platform/start_values.h"
+#include "platform/start_values_internal.h"
 
 namespace pomlets {
 

@@ -3,7 +3,7 @@
 // day that seeds the generator, the generator's state and the program folder,
 // the message boxes, what the display drew and presented, and what the sound
 // loaded and started. It puts its own entries into the game's tables
-// (platform/platform_calls.h, frontend/message_box.h) once, at
+// (platform/platform_calls.h, frontend/message_box_internal.h) once, at
 // installPlatformPort(); the game itself records nothing. Everything it keeps
 // is put back by restoreStartValues(), but for the drawn texts, which go with
 // their surface.
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/message_box.h"
+#include "frontend/message_box_internal.h"
 #include "platform/directx.h"
 #include "platform/process_guard_internal.h"
 #include "platform/sound_internal.h"

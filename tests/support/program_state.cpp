@@ -1,6 +1,6 @@
 #include "support/program_state.h"
 
-#include "platform/start_values.h"
+#include "platform/start_values_internal.h"
 #include "support/platform_port.h"
 #include "support/program_folder.h"
 

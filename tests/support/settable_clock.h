@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/tick_clock.h"
+#include "platform/tick_clock_internal.h"
 
 namespace pomlets::testing {
 
