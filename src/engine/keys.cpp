@@ -46,8 +46,9 @@ void useStoreItem(size_t item, const char* typeName) {
 // While the display is lost (another window has the focus, or the game window
 // was minimised) the game window stays where it is, so that a click on it
 // brings the game back; so does a click or a key in the program's other
-// windows (the game loop's way back), which is the way where no task bar
-// offers one. The loop waits for the window to be back with the focus.
+// windows, the way back where no task bar offers one, which the game loop
+// holds for the whole game. The loop waits for the window to be back with the
+// focus.
 void waitForDisplay() {
     GameWindow* window = fConsole().window();
     while (ddraw && ddraw->TestCooperativeLevel() != 0 && !leaveRequested()) {

@@ -3,10 +3,8 @@
 // Qt's dialogs.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class QMessageBox;
 class QString;

@@ -6,12 +6,12 @@
 //     inline int32_t score = 0;
 //     POMLETS_RESTORED_IN(sharedState(), score);
 //
-// restoreStartValues() (start_values_internal.h) puts back every group, so a test starts where the
-// program starts. A variable that stands for something the program holds (an
-// open file, a lock) names the call that gives it back instead, and one that
-// must not be put back (a cache, what follows a device) says why. A check of
-// the built libraries (scripts/check-start-values, run with the tests) finds
-// every writable variable that is named to none of them.
+// restoreStartValues() (start_values_internal.h) puts back every group, so a
+// test starts where the program starts. A variable that stands for something
+// the program holds (an open file, a lock) names the call that gives it back
+// instead, and one that must not be put back (a cache, what follows a device)
+// says why. A check of the built libraries (scripts/check-start-values, run
+// with the tests) finds every writable variable that is named to none of them.
 #pragma once
 
 #include <functional>

@@ -75,7 +75,7 @@ TEST_F(StartupFailuresTest, UnwritableFolderEndsTheStartWithItsNameAndCause) {
     folder.reset();
     folder = std::make_unique<TempProgramFolder>(Storage::Disk);
     std::vector<std::pair<std::string, std::function<void()>>> cases;
-    cases.push_back({"File too large", [this] {
+    cases.push_back({"File too large", [] {
                          FullDisk full;
                          EXPECT_FALSE(loadFMain());
                      }});
