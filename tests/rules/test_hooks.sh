@@ -13,9 +13,9 @@
 #   the game: some object of the libraries or the program's main refers to it
 #   (a relocation naming it). A function that nothing of the game refers to is
 #   either declared only in internal headers, or named in the list below with
-#   its reason. A name on the list that the game calls again,
-#   that is gone or that only an internal header declares fails too, so that
-#   the list stays true.
+#   its reason. A name on the list that the game calls again, that is gone or
+#   that only an internal header declares fails too, so that the list stays
+#   true.
 # A call inside the function's own file that the compiler inlined leaves no
 # reference: such a function shows up here, and belongs in no header anyway.
 #
