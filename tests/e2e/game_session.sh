@@ -60,7 +60,7 @@ alive() { kill -0 "$game_pid" 2>/dev/null || fail "Pomlets ended early ($1)"; }
 # display: a drop-down list, a menu, a message box, the input box.
 others() {
     local id
-    for id in $(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null); do
+    for id in $(game_windows); do
         [[ $id == "$main_window" ]] && continue
         [[ $(xdotool getwindowname "$id" 2>/dev/null) == "Click to resume play" ]] && continue
         echo "$id"

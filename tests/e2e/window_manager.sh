@@ -18,6 +18,7 @@ fail() {
     echo "E2E FAILED: $*" >&2
     [[ -n ${work:-} && -f $work/log.txt ]] && { echo "--- run log ---" >&2; tail -n 20 "$work/log.txt" >&2; }
     [[ -n ${work:-} && -f $work/stderr.txt ]] && { echo "--- program output ---" >&2; tail -n 20 "$work/stderr.txt" >&2; }
+    [[ -n ${work:-} && -f $work/frames.txt ]] && { echo "--- the game window's frames ---" >&2; cat "$work/frames.txt" >&2; }
     exit 1
 }
 for tool in Xvfb xdotool openbox; do
@@ -65,24 +66,12 @@ watch_pid=$!
 
 active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
-# Waits up to that many seconds for a condition; false when it never holds.
-within() {  # <seconds> <command...>
-    local seconds=$1
-    shift
-    for _ in $(seq 1 $((seconds * 10))); do
-        "$@" && return 0
-        alive "waiting for: $*"
-        sleep 0.1
-    done
-    return 1
-}
-within_60s() { within 60 "$@"; }
 game_back() { active "$game_window" && viewable "$game_window"; }
 game_gone() { ! active "$game_window"; }
 main_or_game_active() { active "$main_window" || active "$game_window"; }
 
-within_60s game_back || fail "the game window never had the focus"
-within_60s field_shown || fail "the field never showed"
+await "the game window never had the focus" game_back
+await "the field never showed" field_shown
 
 # Each way out, each way back, twice over.
 ways_out=(alt-tab minimise focus)
@@ -98,7 +87,7 @@ for round in 1 2; do
                 minimise) xdotool windowminimize "$game_window" ;;
                 focus) xdotool windowactivate "$main_window" 2>/dev/null || xdotool windowfocus "$main_window" ;;
             esac
-            within_60s game_gone || fail "$out: the game kept the focus (round $round)"
+            await "$out: the game kept the focus (round $round)" game_gone
             # The game answers a ping once it has read the events before it,
             # the loss of its display among them; from then on a way back is
             # taken.
@@ -107,17 +96,16 @@ for round in 1 2; do
                 key)
                     # A key goes to the window with the focus: the main
                     # window, once the window manager has given it that.
-                    within_60s main_or_game_active ||
-                        fail "$out: the main window did not get the focus (round $round)"
+                    await "$out: the main window did not get the focus (round $round)" main_or_game_active
                     game_back || xdotool key space
                     ;;
                 click-main) xdotool mousemove --window "$main_window" 120 $((200 + menu_bar)) click 1 ;;
                 click-game) xdotool mousemove 1270 1015 click 1 ;;
             esac
-            within_60s game_back || fail "$out, then $back: the game did not come back (round $round)"
-            within_60s field_black || fail "$out, then $back: the game came back unpaused (round $round)"
+            await "$out, then $back: the game did not come back (round $round)" game_back
+            await "$out, then $back: the game came back unpaused (round $round)" field_black
             xdotool key p
-            within_60s field_shown || fail "$out, then $back: P did not resume the game (round $round)"
+            await "$out, then $back: P did not resume the game (round $round)" field_shown
             trials=$((trials + 1))
             echo "note: $out, then $back: back to the paused game, P plays on"
         done
@@ -128,15 +116,12 @@ done
 past_key_gate
 xdotool key Escape
 game_ended() { ! viewable "$game_window"; }
-within_60s game_ended || fail "the game did not end on Escape"
+await "the game did not end on Escape" game_ended
 alive "after the game"
 # The game window is destroyed once the display is given back; its frame log
 # then ends, and holds no moment with a title bar.
 window_gone() { grep -q -x gone "$work/frames.txt"; }
-within_60s window_gone || fail "the game window was not destroyed after the game: $(cat "$work/frames.txt")"
-if grep -q decorated "$work/frames.txt"; then
-    cat "$work/frames.txt" >&2
-    fail "the game window showed in a frame with its title"
-fi
+await "the game window was not destroyed after the game" window_gone
+grep -q decorated "$work/frames.txt" && fail "the game window showed in a frame with its title"
 echo "E2E PASSED: $trials times back to the paused game under openbox; the game window never showed in a frame."
 exit 0
